@@ -1,0 +1,37 @@
+# The two commands of the README: `make run` and `make test`. Both install what
+# is missing, configure and build; `run` then plays the show, `test` runs every
+# test headless.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+BIN := $(BUILD_DIR)/bin
+
+.PHONY: all deps configure build run test bench video clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@scripts/run-show.sh $(BIN)/vantaris
+
+test: build
+	cd $(BUILD_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BIN)/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} $$b || exit 1; done
+
+video: build
+	$(BIN)/vantaris -capture vantaris.mp4
+
+clean:
+	rm -rf $(BUILD_DIR) res res.vnt res-contact.png

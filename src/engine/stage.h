@@ -1,0 +1,47 @@
+// Stage: the base of every effect and of every composite that sequences effects.
+//
+// A stage's timing is either by the demo clock (it runs from `startTime` for
+// `duration` seconds) or by the music (it waits until the music position reaches
+// `triggerPos`, then runs for `duration` seconds from that moment). The base
+// `Update` turns the clock into `localTime` (seconds since the start) and
+// `scaledTime` (`localTime` x `rate`, frames at 30 per second); both read -1.0
+// before the start and -2.0 after the end, and a stage draws nothing then.
+//
+// Music positions are packed as order << 16 | row.
+#pragma once
+
+#include <cstdint>
+
+// The float nearest to 1e38 (bit pattern 0x7E967699): a stage that runs for ever.
+constexpr float kForever = 9.9999997e37f;
+
+// Music position of `order`, `row`, as every stage receives it.
+constexpr int32_t MusicPos(int order, int row) { return (order << 16) | row; }
+
+class Stage {
+ public:
+  Stage() = default;
+  virtual ~Stage() = default;
+
+  // Loads resources (GL context current). 0 or more is success.
+  virtual int Init() { return 0; }
+  // Releases what is not an OpenGL object. 0 or more is success.
+  virtual int Free() { return 0; }
+  // Advances to demo-clock `time` (seconds) at music `position`. Overrides call
+  // the base first, with the same arguments.
+  virtual void Update(float time, int32_t position);
+  // Draws the current frame.
+  virtual void Render() {}
+
+  void SetTiming(float start, float duration, float rate);
+
+  float startTime = 0.0f;
+  float rate = 30.0f;
+  int32_t triggerPos = -1;  // 0 or less: no trigger, the stage starts by time
+  int32_t prevMusicPos = 0;
+  float duration = kForever;
+  float localTime = 0.0f;
+  float scaledTime = 0.0f;
+  int32_t musicPos = 0;
+  bool posChanged = false;
+};

@@ -1,0 +1,8 @@
+// The one place that includes the OpenGL headers: the 1.1 API, and the enums and
+// entry-point types of the extensions (GL_EXT_point_parameters,
+// GL_NV_texgen_reflection, ...). Extension entry points are looked up at run time
+// by the display, never linked, so no extension prototypes are declared here.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
