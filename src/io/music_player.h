@@ -1,0 +1,25 @@
+// MusicPlayer: the show's one tune. It reads the container "filter.pfarc" through
+// XF (magic "PFARC1", unpacked and packed sizes, then a zlib stream with every
+// byte XORed with 0xA5), hands the module to the audio layer, and plays, stops,
+// pauses and releases it on command.
+#pragma once
+
+#include <cstdint>
+
+class MusicPlayer {
+ public:
+  enum State : int { kNone = 0, kStopped = 1, kPlaying = 2, kPaused = 3 };
+  enum CommandNumber : int { kUnload = 0, kStop = 1, kPlay = 2, kPauseResume = 3 };
+
+  MusicPlayer() = default;
+  virtual ~MusicPlayer();
+
+  // 0 loaded; 2 no such file; E_OUTOFMEMORY; E_INVALIDARG for a bad container;
+  // a positive audio-layer code when the module is refused.
+  int Load(const char* fileName);
+  // Runs command `number` when the state allows it; otherwise does nothing.
+  int Command(int number);
+
+  int state = kNone;
+  uint32_t music = 0;  // audio-layer music handle, 0 while none is loaded
+};

@@ -1,0 +1,51 @@
+// The audio layer: output start-up and shut-down, and tracker-module music loaded
+// from memory, over SDL audio and libopenmpt. It keeps the shape of the closed
+// audio library the show was written for, so the callers read as they always did:
+//   - Init/Start/Free bracket the output; ErrorGetCode tells why a call failed
+//     (1 out of memory, 3 no device, other values for anything else);
+//   - MusicLoad copies the module and returns a nonzero handle (0 = refused);
+//   - MusicPlay starts from the beginning and plays once, to the song's exact end;
+//   - ChannelGetPosition packs what the listener hears now as order in the low
+//     and row in the high 16 bits; ChannelIsActive is 0 once the song has ended
+//     or was stopped. Every call is harmless on a freed handle or after Free.
+// Besides the device there are two more outputs: no sound at all (the music is
+// rendered and dropped at the pace of the clock) and offline rendering into the
+// caller's buffer, where the position advances exactly with the samples rendered.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::audio {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+
+enum class Output {
+  kDevice,   // the sound card, through SDL audio
+  kSilent,   // no device: rendered and dropped at the pace of the clock
+  kOffline,  // no device: rendered only by RenderOffline
+};
+
+// Chooses the output for the next Init (kDevice unless told otherwise).
+void SelectOutput(Output output);
+
+bool Init(int device, int frequency, int flags);
+int ErrorGetCode();
+void Start();
+void Free();
+
+uint32_t MusicLoad(const void* data, size_t length);
+void MusicPlay(uint32_t music);
+void ChannelStop(uint32_t music);
+void ChannelPause(uint32_t music);
+void ChannelResume(uint32_t music);
+void MusicFree(uint32_t music);
+uint32_t ChannelGetPosition(uint32_t music);
+int ChannelIsActive(uint32_t music);
+
+// Offline output: renders up to `frames` stereo frames of interleaved 16-bit
+// samples into `samples`; returns the frames rendered (0 at the song's end).
+size_t RenderOffline(int16_t* samples, size_t frames);
+
+}  // namespace platform::audio
