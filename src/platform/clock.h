@@ -1,0 +1,17 @@
+// The machine's clocks: a high-resolution performance counter with its frequency,
+// and a millisecond clock. Each returns false or 0 where the machine has none, so
+// callers keep their fallbacks.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Counter ticks per second; false when there is no high-resolution counter.
+bool QueryCounterFrequency(uint64_t* frequency);
+// The counter's current reading; false when there is no high-resolution counter.
+bool QueryCounter(uint64_t* count);
+// Milliseconds since some fixed moment (wraps after about 49 days).
+uint32_t Milliseconds();
+
+}  // namespace platform
