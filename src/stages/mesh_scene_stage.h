@@ -1,0 +1,46 @@
+// MeshSceneStage: the fogged "3d\makai.3ds" scene seen through its own camera
+// "Camera01". Each mesh is compiled once into a display list and drawn every
+// frame at its keyframed place, textured by a character of its name. The music
+// hides the scene for a while (order 22 to 26), brings it back in fog, and ends
+// the stage at order 34.
+//
+// BuildMeshLists / DeleteMeshLists compile and release the display lists of a
+// scene's meshes; the picture scene stage uses them too.
+#pragma once
+
+#include <memory>
+
+#include "engine/stage.h"
+#include "platform/gl.h"
+
+class Scene3DS;
+struct SceneData;
+
+// One display list per mesh that has vertices, its name kept in the mesh's id
+// word: a GL_TRIANGLES batch of every face's three vertices (texture coordinate,
+// normal, position). Meshes without vertices (dummies) get none.
+void BuildMeshLists(SceneData* scene);
+// Deletes the lists made by BuildMeshLists.
+void DeleteMeshLists(SceneData* scene);
+
+class MeshSceneStage : public Stage {
+ public:
+  MeshSceneStage();
+  ~MeshSceneStage() override;
+
+  int Init() override;
+  int Free() override;
+  void Update(float time, int32_t position) override;
+  void Render() override;
+
+  std::unique_ptr<Scene3DS> library;  // hierarchy and normals
+  float frame = -1.0f;                // animation frame of the last Update
+  int phase = 0;                      // 0 shown, 1 hidden, 2 fogged, 3 ending
+  SceneData* scene = nullptr;         // owned; its contents go in Free
+  int loaded = 0;                     // 1 while textures and display lists exist
+  GLuint textures[2] = {0, 0};        // "makai1.jpg", "makai2.jpg"
+  int fogOn = 0;                      // 1 once the scene is drawn in fog
+
+ private:
+  bool cameraWarned_ = false;  // "Camera01" missing has been reported
+};

@@ -1,0 +1,34 @@
+// PolyhedronStage: the translucent, textured mesh "Hedra01" of "3d\styar.3ds",
+// turning by its keyframed rotation. It stands left of centre, jumps right at
+// order 14 and slides away to the right from order 15, row 33.
+#pragma once
+
+#include <memory>
+
+#include "engine/stage.h"
+#include "platform/gl.h"
+
+class Scene3DS;
+struct SceneData;
+
+class PolyhedronStage : public Stage {
+ public:
+  PolyhedronStage();
+  ~PolyhedronStage() override;
+
+  int Init() override;
+  int Free() override;
+  void Update(float time, int32_t position) override;
+  void Render() override;
+
+  std::unique_ptr<Scene3DS> library;  // hierarchy and normals
+  float frame = -1.0f;                // animation frame of the last Update
+  SceneData* scene = nullptr;         // owned; its contents go in Free
+  int loaded = 0;                     // 1 while texture and display list exist
+  GLuint texture = 0;                 // "styar.jpg"
+  GLuint list = 0;                    // the compiled polyhedron
+  float offsetX = 0.0f;               // horizontal position
+};
+
+// Forgets the slide origin, which is kept for the whole run (tests only).
+void ResetPolyhedronSlide();
