@@ -12,6 +12,7 @@
 #include "engine/stage.h"
 #include "gfx/view.h"
 #include "platform/gl.h"
+#include "scene3ds/math3d.h"
 
 class CreditsStage : public Stage {
  public:
@@ -29,10 +30,6 @@ class CreditsStage : public Stage {
     kCreditsPicture2 = 5,
     kCreditsPicture1 = 6,
     kCreditsPicture0 = 7,
-  };
-
-  struct Vec3 {
-    float x, y, z;
   };
 
   CreditsStage();

@@ -24,3 +24,15 @@ void DrawFullScreenQuad(GLuint texture) { DrawScreenQuad(texture, 0.0f, 0.0f, 1.
 void DrawTiledQuad(GLuint texture, float s0, float t0) {
   DrawScreenQuad(texture, s0, t0, s0 + 3.333f, t0 + 2.5f);
 }
+
+void EmitPictureQuad(float tTop, float tBottom, float left, float top, float right, float bottom,
+                     float z) {
+  glTexCoord2f(0.0f, tTop);
+  glVertex3f(left, top, z);
+  glTexCoord2f(0.0f, tBottom);
+  glVertex3f(left, bottom, z);
+  glTexCoord2f(1.0f, tBottom);
+  glVertex3f(right, bottom, z);
+  glTexCoord2f(1.0f, tTop);
+  glVertex3f(right, top, z);
+}

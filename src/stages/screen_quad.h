@@ -14,3 +14,9 @@ void DrawFullScreenQuad(GLuint texture);
 // Binds `texture` and tiles it 3.333 times across and 2.5 times down, starting
 // at texture coordinates (s0, t0).
 void DrawTiledQuad(GLuint texture, float s0, float t0);
+
+// Inside glBegin(GL_QUADS): one quad showing the picture's full width and its
+// rows tTop..tBottom between x = left..right and y = top..bottom in the plane z,
+// corners in the order top left, bottom left, bottom right, top right.
+void EmitPictureQuad(float tTop, float tBottom, float left, float top, float right, float bottom,
+                     float z = 0.0f);
