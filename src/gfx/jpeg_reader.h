@@ -1,0 +1,74 @@
+// JpegReader: decodes one JPEG picture from an XF handle with libjpeg.
+//
+// The bytes come through a source manager of our own that reads with XF_Read and
+// never goes past the end of its own file, even inside an archive whose stdio
+// stream runs on into the next entry. Corrupt data does not end the process: the
+// error handler jumps back into the call that met it, which returns false after
+// one line naming the file on standard error. libjpeg's warnings (a premature end
+// of data, for one) are passed on once per picture.
+//
+// Use: Start(), then Width()/Height()/Components() to size a buffer, ReadRows().
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+class JpegReader {
+ public:
+  // `name` is only used in messages and must outlive the reader.
+  JpegReader(int handle, const char* name);
+  ~JpegReader();
+  JpegReader(const JpegReader&) = delete;
+  JpegReader& operator=(const JpegReader&) = delete;
+
+  // Reads the header and starts decompression, to RGB when `rgbOutput` (grey
+  // pictures are expanded) or in the file's own colour space otherwise. The
+  // gamma is handed to libjpeg, which does not apply it.
+  bool Start(bool rgbOutput, double gamma);
+
+  int Width() const { return static_cast<int>(info_.output_width); }
+  int Height() const { return static_cast<int>(info_.output_height); }
+  int Components() const { return info_.output_components; }
+  size_t ByteCount() const;
+
+  // Reads every row, top first, one per decoder call, into `pixels`
+  // (ByteCount() bytes, rows without gaps) and finishes the picture.
+  bool ReadRows(uint8_t* pixels);
+
+ private:
+  // Bytes of the file buffered between decoder requests.
+  static constexpr size_t kBufferSize = 4096;
+
+  struct Source {
+    jpeg_source_mgr pub;
+    int handle;
+    uint32_t end;  // the file's size: reading stops here
+    bool readAny;  // distinguishes an empty file from a premature end
+    JOCTET buffer[kBufferSize];
+  };
+
+  struct Errors {
+    jpeg_error_mgr pub;
+    std::jmp_buf resume;
+    const char* name;
+  };
+
+  static JpegReader& Of(j_common_ptr info);
+  static JpegReader& Of(j_decompress_ptr info);
+  static void ErrorExit(j_common_ptr info);
+  static void EmitMessage(j_common_ptr info, int level);
+  static void InitSource(j_decompress_ptr info);
+  static boolean FillInputBuffer(j_decompress_ptr info);
+  static void SkipInputData(j_decompress_ptr info, long count);
+  static void TermSource(j_decompress_ptr info);
+
+  void PrepareSource(int handle);
+
+  jpeg_decompress_struct info_{};
+  Errors errors_{};
+  Source source_{};
+};
