@@ -38,3 +38,11 @@ void Stage::Update(float time, int32_t position) {
     scaledTime = elapsed * rate;
   }
 }
+
+int CallUntilFailure(std::initializer_list<Stage*> stages, int (Stage::*operation)()) {
+  for (Stage* stage : stages) {
+    const int result = (stage->*operation)();
+    if (result < 0) return result;
+  }
+  return 0;
+}

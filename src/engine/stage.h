@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // The float nearest to 1e38 (bit pattern 0x7E967699): a stage that runs for ever.
 constexpr float kForever = 9.9999997e37f;
@@ -45,3 +46,8 @@ class Stage {
   int32_t musicPos = 0;
   bool posChanged = false;
 };
+
+// Calls `operation` (Init or Free) on each stage in the order given and stops at
+// the first negative result, which it returns; 0 when every call succeeds.
+// Composites use it for their fixed Init and Free orders.
+int CallUntilFailure(std::initializer_list<Stage*> stages, int (Stage::*operation)());

@@ -1,0 +1,8 @@
+// MultiplyScreen: the darkening pass that the picture stages share for their
+// fades. It scales everything drawn so far by one factor.
+#pragma once
+
+// With blending already enabled and texturing off: sets the blend function to
+// colour x destination and the colour to (factor, factor, factor), then draws
+// one quad that covers the whole view. A factor below 0 counts as 0.
+void MultiplyScreen(float factor);
