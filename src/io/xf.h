@@ -6,6 +6,10 @@
 // "vnt") and archives hold further archives as subdirectories. Files are read
 // through small integer handles (1 to 128; 0 = none) within the bounds of the one
 // file, whether it lies on disk or inside an archive.
+//
+// On this system a disk open turns '\' into '/' and, when no file has exactly
+// the name asked for, matches each folder and file name without regard to case.
+// Archives that point outside themselves, or nest into themselves, are refused.
 #pragma once
 
 #include <cstdint>
@@ -45,3 +49,7 @@ FILE* XF_GetStream(int handle);
 
 // True when an open handle was closed.
 bool XF_Close(int handle);
+
+// Closes every handle and forgets every archive read so far, as at the end of
+// the run; the search list stays. Tests use it to start from a clean table.
+void XF_Shutdown();

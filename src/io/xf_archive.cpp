@@ -1,0 +1,104 @@
+// Opening, checking and remembering "XDA " archives for XF.
+#include "io/xf_archive.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "io/disk_file.h"
+
+namespace {
+
+// Heads the list of top-level archives; not an archive itself.
+XfArchive root;
+size_t archivesInUse = 0;
+
+struct FileCloser {
+  void operator()(FILE* stream) const { std::fclose(stream); }
+};
+using Stream = std::unique_ptr<FILE, FileCloser>;
+
+XfArchive* FindChild(XfArchive& parent, const std::string& name, bool byPath) {
+  for (auto& child : parent.children) {
+    if (byPath ? child->path == name : xda::SameName(child->name, name)) return child.get();
+  }
+  return nullptr;
+}
+
+bool ReadAt(FILE* stream, uint64_t offset, void* buffer, size_t count) {
+  return std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0 &&
+         std::fread(buffer, 1, count, stream) == count;
+}
+
+// Reads and checks the header and directory of the archive spanning `size` bytes
+// from `archive.base`. The directory is allocated only once the archive is known
+// to be able to hold it.
+bool ReadDirectory(FILE* stream, XfArchive& archive) {
+  uint8_t headerBytes[xda::kHeaderSize];
+  if (archive.size < xda::kHeaderSize || !ReadAt(stream, archive.base, headerBytes, sizeof headerBytes)) {
+    return false;
+  }
+  const auto header = xda::ParseHeader(headerBytes);
+  if (!header || !xda::DirectoryFits(*header, archive.size)) return false;
+  if (header->entryCount == 0) return true;
+  std::vector<uint8_t> bytes(size_t{header->entryCount} * xda::kEntrySize);
+  if (!ReadAt(stream, uint64_t{archive.base} + header->directoryOffset, bytes.data(), bytes.size())) {
+    return false;
+  }
+  auto entries = xda::ParseDirectory(*header, bytes.data(), archive.size);
+  if (!entries) return false;
+  archive.directory = std::move(*entries);
+  return true;
+}
+
+XfArchive* Remember(XfArchive& parent, std::unique_ptr<XfArchive> archive) {
+  parent.children.insert(parent.children.begin(), std::move(archive));
+  ++archivesInUse;
+  return parent.children.front().get();
+}
+
+XfArchive* OpenTopLevel(const std::string& name) {
+  std::string fileName = name;
+  if (fileName.find('.') == std::string::npos) fileName += std::string(".") + xda::kDefaultExtension;
+  const std::string found = FindDiskFile(fileName);
+  if (found.empty()) return nullptr;
+  // Known by its full path, so a later change of the current directory never
+  // finds a different file's record.
+  const std::string path = AbsoluteDiskPath(found);
+  if (XfArchive* known = FindChild(root, path, true)) return known;
+  if (archivesInUse >= kXfArchiveLimit) return nullptr;
+  auto archive = std::make_unique<XfArchive>();
+  Stream stream(OpenDiskFile(path, &archive->size));
+  if (!stream) return nullptr;
+  archive->name = fileName;
+  archive->path = path;
+  if (!ReadDirectory(stream.get(), *archive)) return nullptr;
+  return Remember(root, std::move(archive));
+}
+
+XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
+  if (XfArchive* known = FindChild(parent, name, false)) return known;
+  const xda::Entry* entry = xda::FindEntry(parent.directory, name);
+  if (entry == nullptr || !entry->IsArchive() || archivesInUse >= kXfArchiveLimit) return nullptr;
+  uint32_t fileSize = 0;
+  Stream stream(OpenDiskFile(parent.path, &fileSize));
+  auto archive = std::make_unique<XfArchive>();
+  archive->base = parent.base + entry->offset;
+  archive->size = entry->size;
+  if (!stream || uint64_t{archive->base} + archive->size > fileSize) return nullptr;
+  archive->name = entry->name;
+  archive->path = parent.path;
+  if (!ReadDirectory(stream.get(), *archive)) return nullptr;
+  return Remember(parent, std::move(archive));
+}
+
+}  // namespace
+
+XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name) {
+  return parent == nullptr ? OpenTopLevel(name) : OpenNested(*parent, name);
+}
+
+void XfForgetArchives() {
+  root.children.clear();
+  archivesInUse = 0;
+}

@@ -1,0 +1,34 @@
+// XF's archive records: every "XDA " archive opened during the run, read once
+// (header and directory) and found again by name later. Records are never
+// released during the run; at most 256 exist at a time.
+//
+// A top-level archive is a disk file named by a path's first component (".vnt"
+// added when the name has no '.'); a nested archive is an entry of its parent
+// with flag bit 0 set, living in the same disk file at an offset.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/xda_format.h"
+
+struct XfArchive {
+  std::string name;  // as opened (top level, extension added) or the entry's name
+  std::string path;  // the disk file holding it
+  uint32_t base = 0;  // offset of its header in that file
+  uint32_t size = 0;  // bytes it spans from `base`
+  std::vector<xda::Entry> directory;
+  std::vector<std::unique_ptr<XfArchive>> children;  // nested archives opened so far
+};
+
+constexpr size_t kXfArchiveLimit = 256;
+
+// The archive named by `name`: top level when `parent` is null, otherwise an
+// entry of `parent`. Null when it does not exist, is refused (wrong magic or
+// version, a directory or entry outside the archive), or the table is full.
+XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name);
+
+// Forgets every archive (the table starts empty again).
+void XfForgetArchives();

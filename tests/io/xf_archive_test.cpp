@@ -1,0 +1,121 @@
+// Archives that XF refuses: wrong magic or version, and hostile ones whose
+// directory or entries lie outside the archive or which nest into themselves.
+// Each case patches one field of a good archive made by the xda writer.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "io/little_endian.h"
+#include "io/xda_format.h"
+#include "io/xf.h"
+#include "xf_test_support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Patch {
+  const char* what;
+  std::function<void(Bytes&)> apply;
+};
+
+constexpr size_t kFirstEntry = xda::kHeaderSize;
+
+void Put32(Bytes& bytes, size_t at, uint32_t value) { le::Put32(bytes.data() + at, value); }
+uint32_t Size(const Bytes& bytes) { return static_cast<uint32_t>(bytes.size()); }
+
+const Patch kRefusedTopLevel[] = {
+    {"magic", [](Bytes& b) { b[3] = '!'; }},
+    {"major version 2", [](Bytes& b) { b[xda::kMajorOffset] = 2; }},
+    {"minor version 1", [](Bytes& b) { b[xda::kMinorOffset] = 1; }},
+    {"truncated header", [](Bytes& b) { b.resize(20); }},
+    {"directory past the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b)); }},
+    {"directory across the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b) - 10); }},
+    {"huge entry count", [](Bytes& b) { Put32(b, xda::kEntryCountField, 0xFFFFFFFFu); }},
+    {"one entry too many", [](Bytes& b) { Put32(b, xda::kEntryCountField, 2); }},
+    {"entry past the end", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataOffsetField, Size(b)); }},
+    {"entry one byte too long", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataSizeField, 6); }},
+    {"entry wrapping around",
+     [](Bytes& b) {
+       Put32(b, kFirstEntry + xda::kEntryDataOffsetField, 0xFFFFFFFFu);
+       Put32(b, kFirstEntry + xda::kEntryDataSizeField, 2);
+     }},
+};
+
+class XfRefusedArchiveTest : public XfTest, public ::testing::WithParamInterface<Patch> {};
+
+TEST_P(XfRefusedArchiveTest, EntryIsNotFound) {
+  Bytes bytes = ArchiveBytes({FileItem("f", "hello")});
+  GetParam().apply(bytes);
+  dir_.Write("res.vnt", bytes);
+  EXPECT_EQ(Content("f"), "<none>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, XfRefusedArchiveTest, ::testing::ValuesIn(kRefusedTopLevel),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+using XfArchiveTest = XfTest;
+
+TEST_F(XfArchiveTest, UnpatchedArchiveOpens) {
+  WriteArchive("res.vnt", {FileItem("f", "hello")});
+  EXPECT_EQ(Content("f"), "hello");
+}
+
+TEST_F(XfArchiveTest, EmptyArchiveHoldsNothing) {
+  WriteArchive("res.vnt", {});
+  EXPECT_EQ(Content("f"), "<none>");
+}
+
+// Archive with a nested "p" holding "f", and a file "z" after it; "p" starts
+// right after the top level's two directory entries.
+Bytes NestedThenFile() { return ArchiveBytes({FolderItem("p", {FileItem("f", "x")}), FileItem("z", "after")}); }
+constexpr size_t kNestedStart = xda::kHeaderSize + 2 * xda::kEntrySize;
+constexpr uint32_t kNestedSize = xda::kHeaderSize + xda::kEntrySize + 1;
+
+TEST_F(XfArchiveTest, NestedArchiveThatContainsItselfIsRefused) {
+  Bytes bytes = ArchiveBytes({FolderItem("p", {FileItem("f", "x")})});
+  Put32(bytes, kFirstEntry + xda::kEntryDataOffsetField, 0);
+  Put32(bytes, kFirstEntry + xda::kEntryDataSizeField, Size(bytes));
+  dir_.Write("res.vnt", bytes);
+  EXPECT_EQ(Content("p\\p\\p\\p"), "<none>");
+  EXPECT_EQ(Content("p\\f"), "<none>");
+}
+
+TEST_F(XfArchiveTest, NestedDirectoryOutsideTheNestedArchiveIsRefused) {
+  Bytes bytes = NestedThenFile();
+  // Still inside the file, but past the nested archive's own end.
+  Put32(bytes, kNestedStart + xda::kDirectoryOffsetField, kNestedSize);
+  dir_.Write("res.vnt", bytes);
+  EXPECT_EQ(Content("p\\f"), "<none>");
+  EXPECT_EQ(Content("z"), "after");
+}
+
+TEST_F(XfArchiveTest, NestedEntryCannotReachPastItsArchive) {
+  Bytes bytes = NestedThenFile();
+  Put32(bytes, kNestedStart + xda::kHeaderSize + xda::kEntryDataSizeField, 5);
+  dir_.Write("res.vnt", bytes);
+  EXPECT_EQ(Content("p\\f"), "<none>");
+}
+
+TEST_F(XfArchiveTest, FileEntryIsNotOpenedAsNestedArchive) {
+  const Bytes nested = ArchiveBytes({FileItem("f", "x")});
+  WriteArchive("res.vnt", {XdaItem{"p", false, nested, {}}});
+  EXPECT_EQ(Content("p\\f"), "<none>");
+}
+
+TEST_F(XfArchiveTest, At256ArchivesTheTableIsFull) {
+  for (int i = 0; i <= 256; ++i) WriteArchive("a" + std::to_string(i) + ".vnt", {FileItem("f", "x")});
+  for (int i = 0; i < 256; ++i) {
+    const int handle = XF_OpenPath(("a" + std::to_string(i) + "\\f").c_str());
+    ASSERT_NE(handle, 0) << i;
+    XF_Close(handle);
+  }
+  EXPECT_EQ(XF_OpenPath("a256\\f"), 0);
+  EXPECT_NE(XF_OpenPath("a3\\f"), 0) << "archives already read stay usable";
+}
+
+}  // namespace
