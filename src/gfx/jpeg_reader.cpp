@@ -29,6 +29,9 @@ JpegReader::JpegReader(int handle, const char* name) {
 }
 
 JpegReader::~JpegReader() {
+  if (!errors_.failed && errors_.firstWarning[0] != '\0') {
+    std::fprintf(stderr, "LoadTexture: '%s': %s\n", errors_.name, errors_.firstWarning);
+  }
   // Safe in every state: before creation, after an error, after finishing.
   jpeg_destroy_decompress(&info_);
 }
@@ -88,6 +91,7 @@ void JpegReader::ErrorExit(j_common_ptr info) {
   char message[JMSG_LENGTH_MAX];
   info->err->format_message(info, message);
   std::fprintf(stderr, "LoadTexture: cannot decode '%s': %s\n", reader.errors_.name, message);
+  reader.errors_.failed = true;
   std::longjmp(reader.errors_.resume, 1);
 }
 
@@ -96,9 +100,7 @@ void JpegReader::EmitMessage(j_common_ptr info, int level) {
   if (level >= 0) return;
   // A damaged picture can warn once per scanline: the first warning tells.
   if (info->err->num_warnings++ > 0) return;
-  char message[JMSG_LENGTH_MAX];
-  info->err->format_message(info, message);
-  std::fprintf(stderr, "LoadTexture: '%s': %s\n", Of(info).errors_.name, message);
+  info->err->format_message(info, Of(info).errors_.firstWarning);
 }
 
 void JpegReader::InitSource(j_decompress_ptr info) { Of(info).source_.readAny = false; }

@@ -4,8 +4,9 @@
 // never goes past the end of its own file, even inside an archive whose stdio
 // stream runs on into the next entry. Corrupt data does not end the process: the
 // error handler jumps back into the call that met it, which returns false after
-// one line naming the file on standard error. libjpeg's warnings (a premature end
-// of data, for one) are passed on once per picture.
+// one line naming the file on standard error. Of libjpeg's warnings (a premature
+// end of data, for one) the first is passed on when the reader goes away, unless
+// an error has already been reported: one line per damaged picture.
 //
 // Use: Start(), then Width()/Height()/Components() to size a buffer, ReadRows().
 #pragma once
@@ -55,6 +56,8 @@ class JpegReader {
     jpeg_error_mgr pub;
     std::jmp_buf resume;
     const char* name;
+    bool failed;                            // an error was reported
+    char firstWarning[JMSG_LENGTH_MAX];     // empty while there was none
   };
 
   static JpegReader& Of(j_common_ptr info);
