@@ -3,7 +3,6 @@
 // pictures, the gamma option, damaged files, and files inside archives.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "support/test_files.h"
 #include "texture_gl.h"
 #include "writers/jpeg_writer.h"
+#include "writers/xda_writer.h"
 
 namespace {
 
@@ -61,24 +61,19 @@ Bytes WithZeroHeight(Bytes jpeg) {
   return jpeg;
 }
 
-// An "XDA " archive 1.0 of plain files: 32-byte header, 64-byte directory
-// entries, then the data of each file in order.
+// An "XDA " archive of plain files; their data lies in the order of their names.
 Bytes Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
-  const auto put32 = [](Bytes& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  Bytes out(32 + 64 * files.size(), 0);
-  std::memcpy(out.data(), "XDA \x01\x00", 6);
-  put32(out, 10, 32);
-  put32(out, 14, static_cast<uint32_t>(files.size()));
-  for (size_t i = 0; i < files.size(); ++i) {
-    const size_t entry = 32 + 64 * i;
-    std::memcpy(&out[entry], files[i].first.c_str(), files[i].first.size());
-    put32(out, entry + 44, static_cast<uint32_t>(out.size()));
-    put32(out, entry + 48, static_cast<uint32_t>(files[i].second.size()));
-    out.insert(out.end(), files[i].second.begin(), files[i].second.end());
+  std::vector<XdaItem> items;
+  for (const auto& [name, data] : files) {
+    XdaItem item;
+    item.name = name;
+    item.data = data;
+    items.push_back(item);
   }
-  return out;
+  std::string error;
+  Bytes archive = EncodeXda(items, &error);
+  EXPECT_EQ(error, "");
+  return archive;
 }
 
 // One GL context and one scratch folder (the current directory, so archives are
@@ -330,7 +325,7 @@ TEST_F(LoadTextureTest, AFileInsideAnArchiveDecodesExactlyAsOnDisk) {
   const Bytes picture = Jpeg(Gradient(40, 30), 40, 30);
   const Bytes next = Jpeg(Gradient(8, 8), 8, 8);
   Write("pic.jpg", picture);
-  Write("whole.vnt", Archive({{"pic.jpg", picture}, {"next.jpg", next}}));
+  Write("whole.vnt", Archive({{"pic.jpg", picture}, {"then.jpg", next}}));
   const TextureLevel onDisk = LoadLevel0("pic.jpg");
   XF_SetSearchPath("whole");
   ::testing::internal::CaptureStderr();
