@@ -269,6 +269,13 @@ struct SceneData {
   KeyNode* nodeTail;
 };
 
+// The name of a world node's record (null when it has none).
+const char* WorldRecordName(const WorldNode* node);
+// The world id of a record of world kind `kind`.
+int WorldRecordId(int kind, const void* record);
+// The world kind of the record that nodes of `nodeKind` animate (0 for none).
+int WorldKindOfNode(int nodeKind);
+
 class Scene3DS {
  public:
   explicit Scene3DS(int flags);
