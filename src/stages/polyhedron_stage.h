@@ -10,6 +10,7 @@
 
 class Scene3DS;
 struct SceneData;
+struct SceneMesh;
 
 class PolyhedronStage : public Stage {
  public:
@@ -28,6 +29,10 @@ class PolyhedronStage : public Stage {
   GLuint texture = 0;                 // "styar.jpg"
   GLuint list = 0;                    // the compiled polyhedron
   float offsetX = 0.0f;               // horizontal position
+
+ private:
+  // The scene's mesh "Hedra01", or null.
+  const SceneMesh* FindPolyhedron() const;
 };
 
 // Forgets the slide origin, which is kept for the whole run (tests only).
