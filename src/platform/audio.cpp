@@ -1,21 +1,223 @@
-// Placeholder until the audio layer lands: no output, no music.
+// The audio layer's calls: the chosen output, its clock, the music handles, and
+// the mix that every output renders through.
+//
+// One lock guards all of it, because the device output renders on SDL's audio
+// thread while the show asks for positions on its own; libopenmpt's modules are
+// thus used by one thread at a time. The output clock counts the frames handed to
+// the output; what the listener hears is the clock minus what the output still
+// holds (the device's buffers; nothing for the silent and offline outputs).
 #include "platform/audio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/audio_device.h"
+#include "platform/audio_music.h"
+#include "platform/audio_positions.h"
 
 namespace platform::audio {
 
-void SelectOutput(Output) {}
-bool Init(int, int, int) { return true; }
-int ErrorGetCode() { return 0; }
-void Start() {}
-void Free() {}
-uint32_t MusicLoad(const void*, size_t) { return 0; }
-void MusicPlay(uint32_t) {}
-void ChannelStop(uint32_t) {}
-void ChannelPause(uint32_t) {}
-void ChannelResume(uint32_t) {}
-void MusicFree(uint32_t) {}
-uint32_t ChannelGetPosition(uint32_t) { return 0; }
-int ChannelIsActive(uint32_t) { return 0; }
-size_t RenderOffline(int16_t*, size_t) { return 0; }
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct Layer {
+  std::mutex lock;
+  Output selected = Output::kDevice;
+  Output output = Output::kDevice;
+  bool initialized = false;
+  bool started = false;
+  int rate = kSampleRate;
+  int error = kErrorNone;
+  uint64_t clock = 0;  // frames handed to the output
+  DevicePlayhead playhead{kSampleRate, 0};
+  SteadyClock::time_point startedAt;
+  std::map<uint32_t, std::unique_ptr<ModuleMusic>> musics;
+  uint32_t nextHandle = 1;
+};
+
+Layer layer;
+
+double SecondsNow() { return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count(); }
+
+int16_t Saturate(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+// Renders every music into `samples` for the next `frames` frames of the output
+// clock; returns the frames some music was active in. Lock held.
+size_t Mix(int16_t* samples, size_t frames) {
+  int32_t mix[kBlockFrames * kChannels];
+  size_t active = 0;
+  for (size_t done = 0; done < frames;) {
+    const size_t count = std::min(kBlockFrames, frames - done);
+    std::fill(mix, mix + count * kChannels, 0);
+    size_t blockActive = 0;
+    for (auto& [handle, music] : layer.musics) {
+      blockActive = std::max(blockActive, music->MixInto(mix, count, layer.clock));
+    }
+    std::transform(mix, mix + count * kChannels, samples + done * kChannels, Saturate);
+    layer.clock += count;
+    active += blockActive;
+    done += count;
+  }
+  return active;
+}
+
+void FillDevice(int16_t* samples, size_t frames) {
+  std::lock_guard guard(layer.lock);
+  Mix(samples, frames);
+  layer.playhead.Filled(layer.clock, SecondsNow());
+}
+
+// The silent output plays at the pace of the clock: render and drop whatever
+// has come due since it started. Lock held.
+void CatchUpSilentOutput() {
+  if (!layer.initialized || layer.output != Output::kSilent || !layer.started) return;
+  const double elapsed = std::chrono::duration<double>(SteadyClock::now() - layer.startedAt).count();
+  const auto due = static_cast<uint64_t>(elapsed * layer.rate);
+  int16_t dropped[kBlockFrames * kChannels];
+  while (layer.clock < due) Mix(dropped, std::min<uint64_t>(kBlockFrames, due - layer.clock));
+}
+
+uint64_t HeardFrame() {
+  return layer.output == Output::kDevice ? layer.playhead.Heard(SecondsNow()) : layer.clock;
+}
+
+// The music behind `handle`, brought up to date; null (and kErrorHandle) when
+// there is none. Lock held.
+ModuleMusic* Find(uint32_t handle) {
+  CatchUpSilentOutput();
+  const auto found = layer.musics.find(handle);
+  if (found == layer.musics.end()) {
+    layer.error = layer.initialized ? kErrorHandle : kErrorNotInitialized;
+    return nullptr;
+  }
+  layer.error = kErrorNone;
+  return found->second.get();
+}
+
+// Runs `action` on the music behind `handle`, if there is one.
+template <typename Action>
+void WithMusic(uint32_t handle, Action action) {
+  std::lock_guard guard(layer.lock);
+  if (ModuleMusic* music = Find(handle)) action(*music);
+}
+
+}  // namespace
+
+void SelectOutput(Output output) {
+  std::lock_guard guard(layer.lock);
+  layer.selected = output;
+}
+
+bool Init(int, int frequency, int) {
+  std::lock_guard guard(layer.lock);
+  if (layer.initialized) {
+    layer.error = kErrorAlreadyInitialized;
+    return false;
+  }
+  if (frequency <= 0) {
+    layer.error = kErrorParameter;
+    return false;
+  }
+  layer.output = layer.selected;
+  layer.rate = frequency;
+  layer.clock = 0;
+  layer.started = false;
+  // The device stays paused until Start, so its callback cannot want the lock yet.
+  layer.error = layer.output == Output::kDevice ? OpenDevice(frequency, FillDevice) : kErrorNone;
+  if (layer.error != kErrorNone) return false;
+  layer.playhead = DevicePlayhead(frequency, layer.output == Output::kDevice ? DeviceHeldFrames() : 0);
+  layer.initialized = true;
+  return true;
+}
+
+int ErrorGetCode() {
+  std::lock_guard guard(layer.lock);
+  return layer.error;
+}
+
+void Start() {
+  std::lock_guard guard(layer.lock);
+  if (!layer.initialized) {
+    layer.error = kErrorNotInitialized;
+    return;
+  }
+  layer.error = kErrorNone;
+  if (layer.started) return;
+  layer.started = true;
+  layer.startedAt = SteadyClock::now();
+  if (layer.output == Output::kDevice) StartDevice();
+}
+
+void Free() {
+  bool device = false;
+  {
+    std::lock_guard guard(layer.lock);
+    device = layer.initialized && layer.output == Output::kDevice;
+  }
+  // Outside the lock: closing waits for the audio thread, which may be waiting for it.
+  if (device) CloseDevice();
+  std::lock_guard guard(layer.lock);
+  layer.musics.clear();
+  layer.error = layer.initialized ? kErrorNone : kErrorNotInitialized;
+  layer.initialized = false;
+  layer.started = false;
+}
+
+uint32_t MusicLoad(const void* data, size_t length) {
+  std::lock_guard guard(layer.lock);
+  if (!layer.initialized) {
+    layer.error = kErrorNotInitialized;
+    return 0;
+  }
+  auto music = ModuleMusic::Load(data, length, layer.rate, &layer.error);
+  if (!music) return 0;
+  const uint32_t handle = layer.nextHandle++;
+  if (layer.nextHandle == 0) layer.nextHandle = 1;
+  layer.musics[handle] = std::move(music);
+  return handle;
+}
+
+void MusicPlay(uint32_t music) {
+  WithMusic(music, [](ModuleMusic& m) { m.Play(layer.clock); });
+}
+
+void ChannelStop(uint32_t music) {
+  WithMusic(music, [](ModuleMusic& m) { m.Stop(); });
+}
+
+void ChannelPause(uint32_t music) {
+  WithMusic(music, [](ModuleMusic& m) { m.Pause(); });
+}
+
+void ChannelResume(uint32_t music) {
+  WithMusic(music, [](ModuleMusic& m) { m.Resume(); });
+}
+
+void MusicFree(uint32_t music) {
+  std::lock_guard guard(layer.lock);
+  if (Find(music) != nullptr) layer.musics.erase(music);
+}
+
+uint32_t ChannelGetPosition(uint32_t music) {
+  uint32_t position = 0;
+  WithMusic(music, [&](ModuleMusic& m) { position = m.PackedPosition(HeardFrame()); });
+  return position;
+}
+
+int ChannelIsActive(uint32_t music) {
+  int active = 0;
+  WithMusic(music, [&](ModuleMusic& m) { active = m.Active(HeardFrame()) ? 1 : 0; });
+  return active;
+}
+
+size_t RenderOffline(int16_t* samples, size_t frames) {
+  std::lock_guard guard(layer.lock);
+  if (!layer.initialized || layer.output != Output::kOffline || samples == nullptr) return 0;
+  return Mix(samples, frames);
+}
 
 }  // namespace platform::audio

@@ -21,6 +21,18 @@ namespace platform::audio {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 
+// The codes ErrorGetCode gives (0 = the last call succeeded).
+enum ErrorCode : int {
+  kErrorNone = 0,
+  kErrorMemory = 1,              // out of memory
+  kErrorNoDevice = 3,            // no sound device could be opened
+  kErrorHandle = 5,              // not a music handle of this output
+  kErrorNotInitialized = 8,      // Init has not run (or Free has)
+  kErrorAlreadyInitialized = 14, // Init ran twice without Free
+  kErrorParameter = 20,          // a frequency the output cannot run at
+  kErrorFormat = 41,             // not a module the layer plays
+};
+
 enum class Output {
   kDevice,   // the sound card, through SDL audio
   kSilent,   // no device: rendered and dropped at the pace of the clock
@@ -44,8 +56,11 @@ void MusicFree(uint32_t music);
 uint32_t ChannelGetPosition(uint32_t music);
 int ChannelIsActive(uint32_t music);
 
-// Offline output: renders up to `frames` stereo frames of interleaved 16-bit
-// samples into `samples`; returns the frames rendered (0 at the song's end).
+// Offline output: renders `frames` stereo frames of interleaved 16-bit samples
+// into `samples` (silence where no music plays) and advances the output clock by
+// as much. Returns how many of them some music was active in: `frames` while a
+// music plays or is paused, fewer in the call where the song ends, 0 after it
+// (and 0 when the output is not offline).
 size_t RenderOffline(int16_t* samples, size_t frames);
 
 }  // namespace platform::audio

@@ -1,0 +1,21 @@
+// The sound card, through SDL audio: one output stream of 16-bit stereo at the
+// asked rate, filled from SDL's audio thread by a function of the audio layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::audio {
+
+// Called on SDL's audio thread for `frames` interleaved stereo frames.
+using DeviceFill = void (*)(int16_t* samples, size_t frames);
+
+// Opens the default device, paused. Returns 0, or the audio layer's error code.
+int OpenDevice(int rate, DeviceFill fill);
+// Frames the device holds in front of the end of a block it was just handed.
+uint64_t DeviceHeldFrames();
+void StartDevice();
+// Stops the device and waits for its thread: no fill runs after this returns.
+void CloseDevice();
+
+}  // namespace platform::audio

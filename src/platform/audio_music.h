@@ -1,0 +1,63 @@
+// One tracker module loaded for playing, over libopenmpt: it renders itself into
+// the output's mix from a given output frame on, notes where the song stood at
+// each rendered block, and answers for the frame the listener hears.
+//
+// The song plays once, from its first order to its exact end (no loop, no fade).
+// Not thread-safe: the audio layer calls it under its one lock, so the module is
+// used by one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio_positions.h"
+
+struct openmpt_module;
+
+namespace platform::audio {
+
+// Frames rendered per libopenmpt call; each block notes one position, so this
+// bounds how late a row change is seen (128 frames = 2.9 ms at 44100 Hz).
+constexpr size_t kBlockFrames = 128;
+
+class ModuleMusic {
+ public:
+  // The module parsed from `data` (libopenmpt keeps its own copy), or null with
+  // `*error` set to the audio layer's code (kErrorFormat, kErrorMemory).
+  static std::unique_ptr<ModuleMusic> Load(const void* data, size_t length, int rate, int* error);
+  ~ModuleMusic();
+  ModuleMusic(const ModuleMusic&) = delete;
+  ModuleMusic& operator=(const ModuleMusic&) = delete;
+
+  // Starts from the beginning; output frame `clock` is the first to hold it.
+  void Play(uint64_t clock);
+  void Stop();
+  void Pause();
+  void Resume();
+
+  // Adds up to `frames` stereo frames to `mix` (interleaved, 2 values a frame)
+  // for output frames `clock` on. Returns the frames this music is active in:
+  // all of them while paused, up to the song's end while playing, 0 otherwise.
+  size_t MixInto(int32_t* mix, size_t frames, uint64_t clock);
+
+  // Order in the low, row in the high 16 bits, as heard at output frame `heard`.
+  uint32_t PackedPosition(uint64_t heard);
+  // Playing or paused, and `heard` is not yet past the song's last frame.
+  bool Active(uint64_t heard) const;
+
+ private:
+  enum class State { kStopped, kPlaying, kPaused };
+
+  ModuleMusic(openmpt_module* module, int rate) : module_(module), rate_(rate) {}
+  void NoteCurrentPosition(uint64_t frame);
+
+  openmpt_module* module_;
+  int rate_;
+  State state_ = State::kStopped;
+  bool ended_ = false;
+  uint64_t endFrame_ = 0;  // output frame just after the song's last one, once ended
+  PositionQueue positions_;
+};
+
+}  // namespace platform::audio
