@@ -1,6 +1,13 @@
+// Error reports: the result-code table, the one-line form for standard error,
+// and the dialog with its banner where a screen can show it.
 #include "app/error_report.h"
 
 #include <cstdio>
+
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "resources/artwork.h"
 
 namespace {
 
@@ -29,6 +36,23 @@ constexpr ResultText kResultTexts[] = {
      "flags."},
 };
 
+// The report as one line for standard error: line breaks become blanks, the
+// blank line after the place becomes ": ".
+std::string OneLine(const char* message, const char* source, int line) {
+  std::string text = "File: " + std::string(source) + ", line #" + std::to_string(line) + ": ";
+  for (const char* c = message; *c != '\0'; ++c) text += *c == '\n' ? ' ' : *c;
+  return text;
+}
+
+// Waits for the user where a dialog can be seen; the pointer is shown meanwhile.
+void ShowReportDialog(const std::string& text, int fatal) {
+  if (!platform::CanShowDialogs()) return;
+  const Artwork banner = fatal ? FatalBanner() : WarningBanner();
+  platform::ShowCursor(true);
+  platform::RunReportDialog({{banner.width, banner.height, banner.rgba.data()}, text.c_str(), "OK"});
+  platform::ShowCursor(false);
+}
+
 }  // namespace
 
 const char* ResultMessage(int32_t code) {
@@ -38,10 +62,18 @@ const char* ResultMessage(int32_t code) {
   return "Generic application error.";
 }
 
+std::string ReportText(const char* message, const char* source, int line) {
+  return "File: " + std::string(source) + ", line #" + std::to_string(line) + "\n\n" + message;
+}
+
 int ErrorReport(const char* message, int fatal, const char* source, int line) {
-  std::fprintf(stderr, "%s: File: %s, line #%d: %s\n", fatal ? "CRITICAL ERROR" : "WARNING",
-               source, line, message);
-  return fatal == 1 ? 0 : fatal;
+  std::fprintf(stderr, "Vantaris %s: %s\n", fatal ? "CRITICAL ERROR" : "WARNING",
+               OneLine(message, source, line).c_str());
+  ShowReportDialog(ReportText(message, source, line), fatal);
+  if (fatal != 1) return fatal;
+  // The show ends through its message loop, and the exit code says it failed.
+  platform::PostQuitMessage(kFatalExitCode);
+  return 0;
 }
 
 int ReportResult(int32_t code, int fatal, const char* source, int line) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Result codes shared by the whole program (HRESULT-style values as signed ints).
 constexpr int32_t kResultOk = 0;
@@ -23,3 +24,9 @@ int ReportResult(int32_t code, int fatal, const char* source, int line);
 
 // The table's message for `code` ("Generic application error." when unlisted).
 const char* ResultMessage(int32_t code);
+
+// The dialog's text: "File: <source>, line #<line>", a blank line, the message.
+std::string ReportText(const char* message, const char* source, int line);
+
+// The exit code of a process ended by a fatal report.
+constexpr int kFatalExitCode = 1;

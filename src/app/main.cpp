@@ -1,7 +1,93 @@
-// Process entry. (The shell, its dialog and message loop are being built.)
+// Process entry: our own options (-help, -mode), the check that there is a screen
+// to play on, the setup dialog, the window "Vantaris Tessary", then start-up, the
+// message loop and shut-down. The exit code is 0 for an ended or abandoned show,
+// 1 when a fatal report ended it or nothing could be shown, 2 for a bad option.
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/options.h"
+#include "app/setup_dialog.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "platform/window.h"
+#include "resources/artwork.h"
+
+namespace {
+
+constexpr int kNoScreenExitCode = 1;
+constexpr int kBadOptionExitCode = 2;
+
+bool HaveScreen() {
+  const char* why = "";
+  switch (platform::StartVideo(&why)) {
+    case platform::VideoKind::kDesktop:
+      return true;
+    case platform::VideoKind::kOffscreen:
+      std::fprintf(stderr, "vantaris: no display found: the video driver \"%s\" cannot show a window\n",
+                   platform::VideoDriverName());
+      return false;
+    case platform::VideoKind::kNone:
+      break;
+  }
+  std::fprintf(stderr, "vantaris: no display found (no X11 or Wayland session): %s\n", why);
+  return false;
+}
+
+// The mode from -mode, else from the setup dialog. False when the user abandoned.
+bool ChooseMode(const ModeOption& option, ChosenMode* mode) {
+  *mode = ChosenMode{};
+  if (option.given) {
+    *mode = option.mode;
+    return true;
+  }
+  switch (RunSetupDialog(mode)) {
+    case SetupAnswer::kAccepted:
+      return true;
+    case SetupAnswer::kCancelled:
+      return false;
+    case SetupAnswer::kNotShown:
+      break;
+  }
+  std::fprintf(stderr, "vantaris: the setup dialog could not be shown; playing in %dx%d\n",
+               mode->width, mode->height);
+  return true;
+}
+
+bool OpenMainWindow(Shell& shell) {
+  const Artwork icon = WindowIcon();
+  shell.window = platform::CreateAppWindow("Vantaris Tessary", shell.mode.width, shell.mode.height,
+                                           {icon.width, icon.height, icon.rgba.data()},
+                                           ShellWindowProcedure);
+  if (shell.window == nullptr) return false;
+  platform::ShowAppWindow(shell.window);
+  return true;
+}
+
+int PlayShow(const ModeOption& option) {
+  Shell& shell = TheShell();
+  if (!ChooseMode(option, &shell.mode)) return 0;
+  if (!OpenMainWindow(shell)) return kNoScreenExitCode;
+  StartUp();
+  const int exitCode = RunMessageLoop();
+  ShutDown();
+  return exitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   SetArguments(argc, argv);
-  return 0;
+  if (FindOption("help", 0) != 0) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  const ModeOption modeOption = ReadModeOption();
+  if (!modeOption.error.empty()) {
+    std::fprintf(stderr, "vantaris: %s\n", modeOption.error.c_str());
+    return kBadOptionExitCode;
+  }
+  if (!HaveScreen()) return kNoScreenExitCode;
+  const int exitCode = PlayShow(modeOption);
+  platform::StopVideo();
+  return exitCode;
 }

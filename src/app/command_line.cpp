@@ -1,0 +1,66 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+#include "app/options.h"
+
+namespace {
+
+// Reads an unsigned decimal number of at most `limit` at *text, moving past it.
+bool ReadNumber(const char** text, long limit, int* value) {
+  char* end = nullptr;
+  if (**text < '0' || **text > '9') return false;
+  const long number = std::strtol(*text, &end, 10);
+  if (number > limit) return false;
+  *value = static_cast<int>(number);
+  *text = end;
+  return true;
+}
+
+}  // namespace
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "Usage: vantaris [options]\n"
+      "Plays the show Vantaris Tessary. Options take one '-' or '/' and any case.\n"
+      "  -nofs            keep a window with its caption instead of fullscreen\n"
+      "  -gamma VALUE     gamma applied to every picture (default 1.0)\n"
+      "  -rootpath DIRS   ';'-separated data folders searched before res\n"
+      "  -mode WxH[@HZ]   screen mode, such as 800x600 or 1024x768@75; skips the\n"
+      "                   setup dialog\n"
+      "  -nosound         play without an audio device (the music still drives the show)\n"
+      "  -help            print this text and exit\n"
+      "Esc ends the show.\n",
+      out);
+}
+
+bool ParseMode(const char* text, ChosenMode* mode) {
+  ChosenMode parsed;
+  parsed.refresh = 0;
+  if (!ReadNumber(&text, 65535, &parsed.width) || *text++ != 'x' ||
+      !ReadNumber(&text, 65535, &parsed.height)) {
+    return false;
+  }
+  if (*text == '@') {
+    ++text;
+    if (!ReadNumber(&text, 1000, &parsed.refresh)) return false;
+  }
+  if (*text != '\0' || parsed.width == 0 || parsed.height == 0) return false;
+  *mode = parsed;
+  return true;
+}
+
+ModeOption ReadModeOption() {
+  ModeOption option;
+  const int index = FindOption("mode", 1);
+  if (index == 0) {
+    if (FindOption("mode", 0) != 0) option.error = "-mode needs a value such as 800x600";
+    return option;
+  }
+  option.given = true;
+  if (!ParseMode(GetArgument(index + 1), &option.mode)) {
+    option.error = std::string("-mode wants WIDTHxHEIGHT or WIDTHxHEIGHT@HZ, such as 800x600@60, not \"") +
+                   GetArgument(index + 1) + "\"";
+  }
+  return option;
+}

@@ -1,0 +1,25 @@
+// Our own command-line additions beyond the show's options (nofs, gamma,
+// rootpath): `-help` prints the usage, `-mode WxH[@HZ]` preselects the screen
+// mode and skips the setup dialog.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/shell.h"
+
+// The usage text, as `-help` prints it.
+void PrintUsage(std::FILE* out);
+
+// Reads "WxH" or "WxH@HZ" (both sizes 1 to 65535, HZ 0 to 1000). False for any
+// other text; *mode is then left as it was.
+bool ParseMode(const char* text, ChosenMode* mode);
+
+struct ModeOption {
+  bool given = false;
+  ChosenMode mode;
+  std::string error;  // not empty: the option was given wrongly, and why
+};
+
+// The `-mode` option of the command line.
+ModeOption ReadModeOption();

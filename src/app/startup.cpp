@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/error_report.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "engine/engine.h"
+#include "io/xf.h"
+#include "platform/audio.h"
+
+namespace {
+
+constexpr int kDefaultDevice = -1;
+constexpr int kOutputFlags = 16;
+
+// The reports for an output that did not start, by the audio layer's code.
+struct AudioFailure {
+  int code;
+  int line;
+  const char* message;
+};
+
+constexpr AudioFailure kAudioFailures[] = {
+    {1, 42, "BASS output system initialization failed.\nThere is insufficent memory."},
+    {3, 39, "BASS output system initialization failed.\nThere is no available device driver."},
+};
+constexpr AudioFailure kOtherAudioFailure = {
+    0, 45, "BASS output system initialization failed.\nUnrecognized problem."};
+
+void ReportAudioFailure(int code) {
+  AudioFailure failure = kOtherAudioFailure;
+  for (const AudioFailure& known : kAudioFailures) {
+    if (known.code == code) failure = known;
+  }
+  ErrorReport(failure.message, 1, "main", failure.line);
+}
+
+bool StartAudio() {
+  if (FindOption("nosound", 0) != 0) {
+    platform::audio::SelectOutput(platform::audio::Output::kSilent);
+  }
+  if (!platform::audio::Init(kDefaultDevice, platform::audio::kSampleRate, kOutputFlags)) {
+    ReportAudioFailure(platform::audio::ErrorGetCode());
+    return false;
+  }
+  platform::audio::Start();
+  return true;
+}
+
+void CreateEngine(Shell& shell) {
+  const EngineSettings settings{shell.window, shell.mode.width, shell.mode.height,
+                                shell.mode.refresh, shell.noFullscreen == 0};
+  Engine* engine = new (std::nothrow) Engine(settings);
+  if (engine == nullptr) {
+    ErrorReport("Main engine creation failed!!!", 1, "main", 64);
+    return;
+  }
+  shell.handlers[0] = engine;
+}
+
+}  // namespace
+
+void StartUp() {
+  XF_Init();
+  if (!StartAudio()) return;
+  Shell& shell = TheShell();
+  shell.noFullscreen = FindOption("nofs", 0) != 0;
+  shell.handlers[0] = nullptr;
+  shell.currentHandler = 0;
+  if (shell.noFullscreen) std::fputs("INFO: 'NoFullscreen' option has been chosen.\n", stderr);
+  CreateEngine(shell);
+}
+
+void ShutDown() {
+  platform::audio::Free();
+  Shell& shell = TheShell();
+  delete shell.handlers[0];
+  shell.handlers[0] = nullptr;
+}

@@ -1,0 +1,11 @@
+// Start-up and shut-down around the message loop: the data search path, the
+// audio output, the no-fullscreen flag and the engine; then, at the end, the
+// audio output's release and the engine's destruction.
+#pragma once
+
+// Runs after the window exists. A failure is a fatal report: the loop then sees
+// the quit message at once and no engine exists.
+void StartUp();
+
+// Runs after the loop has ended.
+void ShutDown();

@@ -1,0 +1,81 @@
+// GLDisplay: turns the application window into the show's OpenGL surface. It
+// goes fullscreen in the chosen mode (or over the desktop in its own mode, where
+// the mode cannot be changed, keeping the picture's shape with black bars), sets
+// the pixel format and the rendering context, warns about software renderers,
+// frames and sizes the window, sets viewport and projection, and finds the
+// extensions the effects use. Close gives the desktop its mode back.
+#pragma once
+
+#include "platform/gl_context.h"
+
+class GLDisplay {
+ public:
+  // Open's failures besides the display-change codes (negative).
+  static constexpr int kNoPixelFormat = static_cast<int>(0x887602BCu);
+  static constexpr int kNoContext = static_cast<int>(0x887602BEu);
+  static constexpr int kContextNotCurrent = static_cast<int>(0x887602BFu);
+
+  GLDisplay() = default;
+  GLDisplay(const GLDisplay&) = delete;
+  GLDisplay& operator=(const GLDisplay&) = delete;
+
+  // 0, a display-change code, or one of the codes above. What was done before a
+  // failure stays done; Close undoes it.
+  int Open(platform::Window* window, int width, int height, int colourBits, int fullscreen,
+           int refresh);
+  // Gives the desktop its mode back and releases the context; nothing when
+  // never opened. Returns 0.
+  int Close();
+  // Viewport and projection for a drawing surface of width x height pixels.
+  int Resize(int width, int height);
+  // Frames the window (caption, or none when fullscreen) and sizes it.
+  int SetWindowMode(int width, int height);
+
+  bool IsOpen() const { return context != nullptr; }
+
+  // The show's OpenGL defaults: black clear, depth 1, smooth shading, culling,
+  // depth test, dithering, nicest perspective correction.
+  void SetShowDefaults();
+  // Clears colour and depth.
+  void Clear();
+  // Waits for the drawing to finish and shows it.
+  void Present();
+
+  platform::Window* window = nullptr;
+  int fullscreen = 0;
+  int width = 0;  // the chosen mode's size; its shape is kept on a desktop-mode screen
+  int height = 0;
+  int colourBits = 0;  // asked for; after opening, what the surface has
+  int refresh = 0;
+  platform::GLContext context = nullptr;
+  platform::PixelFormat pixelFormat;
+  bool desktopMode = false;  // fullscreen over the desktop's own mode
+
+  // Where the picture is drawn on the surface (the viewport).
+  int pictureX = 0;
+  int pictureY = 0;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+};
+
+// The surface asked for `colourBits`: double-buffered, with a 16-bit depth buffer
+// for up to 16 colour bits and a 24-bit one above.
+platform::PixelFormat PixelFormatFor(int colourBits);
+
+// True for renderers that draw on the processor (Mesa's llvmpipe, softpipe, swrast).
+bool IsSoftwareRenderer(const char* renderer);
+
+struct PictureRect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The largest rectangle of the shape shapeWidth : shapeHeight centred on a
+// surface of surfaceWidth x surfaceHeight.
+PictureRect FitPicture(int surfaceWidth, int surfaceHeight, int shapeWidth, int shapeHeight);
+
+// Sets the extension flags and entry points from an extension string, looking
+// entry points up with `lookup`; warns when point parameters are missing.
+void FindExtensions(const char* extensions, void* (*lookup)(const char* name));

@@ -1,0 +1,366 @@
+// The dialogs over Dear ImGui: a DialogWindow (an SDL window with its own GL
+// context, ImGui context and event loop), a few drawing helpers in the manner of
+// classic dialog controls (sunken frames, group boxes, centred wrapped text), and
+// the two dialogs laid out in dialog units as they were designed.
+#include "platform/dialogs.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/gl.h"
+#include "platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+// A layout in dialog units, turned into pixels by the dialog's own scale.
+struct DialogUnits {
+  float x;
+  float y;
+  ImVec2 Point(float left, float top) const { return {left * x, top * y}; }
+};
+
+// The setup dialog was designed in a small fixed font, the reports in a larger one.
+constexpr DialogUnits kSetupUnits{1.75f, 1.75f};
+constexpr DialogUnits kReportUnits{1.533f, 2.08f};
+
+Uint32 EventWindowId(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+  }
+}
+
+// One dialog's window, GL context and ImGui context; the caller's GL context and
+// keyboard focus come back when it goes.
+class DialogWindow {
+ public:
+  DialogWindow(const char* caption, ImVec2 size, bool onTop) {
+    previousWindow_ = SDL_GL_GetCurrentWindow();
+    previousContext_ = SDL_GL_GetCurrentContext();
+    previousFocus_ = SDL_GetKeyboardFocus();
+    const Uint32 flags = SDL_WINDOW_SKIP_TASKBAR | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    window_ = CreateSdlWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(size.x), static_cast<int>(size.y), flags,
+                              PixelFormat{true, 24, 0});
+    if (window_ == nullptr) return;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(1);
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing is stored between runs
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = {0, 0};  // controls stand where the layout puts them
+    style.WindowBorderSize = 0;
+    style.WindowRounding = 0;
+    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    ImGui_ImplOpenGL2_Init();
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+  }
+
+  ~DialogWindow() {
+    if (context_ != nullptr) {
+      for (GLuint texture : textures_) glDeleteTextures(1, &texture);
+      ImGui_ImplOpenGL2_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+      SDL_GL_MakeCurrent(nullptr, nullptr);
+      SDL_GL_DeleteContext(context_);
+    }
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_GL_MakeCurrent(previousWindow_, previousContext_);
+    if (previousFocus_ != nullptr) {
+      SDL_RaiseWindow(previousFocus_);
+      SDL_SetWindowInputFocus(previousFocus_);
+    }
+  }
+
+  DialogWindow(const DialogWindow&) = delete;
+  DialogWindow& operator=(const DialogWindow&) = delete;
+
+  bool Ok() const { return context_ != nullptr; }
+  bool CloseRequested() const { return closeRequested_; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  ImTextureID Texture(const ImageView& image) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba);
+    textures_.push_back(texture);
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
+  }
+
+  // Draws frames with `frame` until it returns false. Between frames it waits a
+  // little for input, so an idle dialog costs next to nothing.
+  void Run(const std::function<bool()>& frame) {
+    for (bool going = true; going;) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 100)) {
+        do Route(event);
+        while (SDL_PollEvent(&event));
+      }
+      ImGui_ImplOpenGL2_NewFrame();
+      ImGui_ImplSDL2_NewFrame();
+      ImGui::NewFrame();
+      going = frame();
+      ImGui::Render();
+      const ImGuiIO& io = ImGui::GetIO();
+      glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+                 static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+      SDL_GL_SwapWindow(window_);
+    }
+  }
+
+ private:
+  // Our own window's events go to ImGui; the application window's wait in the
+  // message queue.
+  void Route(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) quitRequested_ = true;
+    if (EventWindowId(event) != SDL_GetWindowID(window_)) {
+      QueueSystemEvent(event);
+      return;
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      closeRequested_ = true;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  SDL_Window* previousWindow_ = nullptr;
+  SDL_GLContext previousContext_ = nullptr;
+  SDL_Window* previousFocus_ = nullptr;
+  std::vector<GLuint> textures_;
+  bool closeRequested_ = false;
+  bool quitRequested_ = false;
+};
+
+// The dialog's one ImGui window, covering the whole SDL window.
+bool BeginDialogFrame() {
+  ImGui::SetNextWindowPos({0, 0});
+  ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoSavedSettings;
+  return ImGui::Begin("##dialog", nullptr, flags);
+}
+
+bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+bool AnyPopupOpen() { return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId); }
+
+// A button label without its '&' and the key that the '&' marks (0 if none).
+struct ButtonLabel {
+  std::string text;
+  SDL_Keycode key = 0;
+};
+
+ButtonLabel ParseLabel(const char* label) {
+  ButtonLabel parsed;
+  for (const char* c = label; *c != '\0'; ++c) {
+    if (*c == '&' && c[1] != '\0') {
+      parsed.key = std::tolower(static_cast<unsigned char>(c[1]));
+      continue;
+    }
+    parsed.text += *c;
+  }
+  return parsed;
+}
+
+bool AcceleratorPressed(const ButtonLabel& label) {
+  return label.key != 0 && !AnyPopupOpen() &&
+         ImGui::IsKeyPressed(SDL_GetScancodeFromKey(label.key), false);
+}
+
+// A push button at a place in dialog units; true when pressed by any means.
+bool DialogButton(const DialogUnits& units, const ButtonLabel& label, ImVec2 at, ImVec2 size) {
+  ImGui::SetCursorPos(units.Point(at.x, at.y));
+  const bool clicked = ImGui::Button(label.text.c_str(), units.Point(size.x, size.y));
+  return clicked || AcceleratorPressed(label);
+}
+
+// The frame of a sunken control: dark above and left, light below and right.
+void SunkenFrame(ImVec2 topLeft, ImVec2 size) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImVec2 origin = ImGui::GetWindowPos();
+  const ImVec2 a{origin.x + topLeft.x, origin.y + topLeft.y};
+  const ImVec2 b{a.x + size.x - 1, a.y + size.y - 1};
+  const ImU32 dark = IM_COL32(20, 20, 24, 255);
+  const ImU32 light = IM_COL32(150, 150, 160, 255);
+  draw->AddLine(a, {b.x, a.y}, dark);
+  draw->AddLine(a, {a.x, b.y}, dark);
+  draw->AddLine({a.x, b.y}, {b.x + 1, b.y}, light);
+  draw->AddLine({b.x, a.y}, b, light);
+}
+
+void GroupBox(const DialogUnits& units, const char* label, ImVec2 at, ImVec2 size) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImVec2 origin = ImGui::GetWindowPos();
+  const ImVec2 topLeft = units.Point(at.x, at.y);
+  const ImVec2 extent = units.Point(size.x, size.y);
+  const float lineY = origin.y + topLeft.y + ImGui::GetFontSize() * 0.5f;
+  draw->AddRect({origin.x + topLeft.x, lineY},
+                {origin.x + topLeft.x + extent.x, origin.y + topLeft.y + extent.y},
+                IM_COL32(110, 110, 125, 255));
+  const ImVec2 textAt{origin.x + topLeft.x + 6, origin.y + topLeft.y};
+  const ImVec2 textSize = ImGui::CalcTextSize(label);
+  draw->AddRectFilled({textAt.x - 2, textAt.y}, {textAt.x + textSize.x + 2, textAt.y + textSize.y},
+                      ImGui::GetColorU32(ImGuiCol_WindowBg));
+  draw->AddText(textAt, ImGui::GetColorU32(ImGuiCol_Text), label);
+}
+
+// Splits `text` into lines no wider than `width`, breaking at blanks and at '\n'.
+std::vector<std::string> WrapLines(const char* text, float width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::string word;
+  auto flushWord = [&] {
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && ImGui::CalcTextSize(candidate.c_str()).x > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = candidate;
+    }
+    word.clear();
+  };
+  for (const char* c = text;; ++c) {
+    if (*c == ' ' || *c == '\n' || *c == '\0') {
+      if (!word.empty()) flushWord();
+      if (*c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (*c == '\0') break;
+    } else {
+      word += *c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void CentredText(const char* text, ImVec2 topLeft, ImVec2 size) {
+  float y = topLeft.y + 4;
+  for (const std::string& line : WrapLines(text, size.x - 8)) {
+    const float lineWidth = ImGui::CalcTextSize(line.c_str()).x;
+    ImGui::SetCursorPos({topLeft.x + (size.x - lineWidth) * 0.5f, y});
+    ImGui::TextUnformatted(line.c_str());
+    y += ImGui::GetTextLineHeightWithSpacing();
+  }
+}
+
+void Picture(ImTextureID texture, const ImageView& image, ImVec2 topLeft, ImVec2 size) {
+  ImGui::SetCursorPos({topLeft.x + (size.x - image.width) * 0.5f,
+                       topLeft.y + (size.y - image.height) * 0.5f});
+  ImGui::Image(texture, {static_cast<float>(image.width), static_cast<float>(image.height)});
+}
+
+// A drop-down list at a place in dialog units; the choice stays in range.
+void DropDown(const DialogUnits& units, const char* id, const std::vector<const char*>& items,
+              ImVec2 at, float width, int* choice) {
+  ImGui::SetCursorPos(units.Point(at.x, at.y));
+  ImGui::SetNextItemWidth(width * units.x);
+  ImGui::Combo(id, choice, items.data(), static_cast<int>(items.size()));
+}
+
+bool ClampChoice(int* choice, size_t count) {
+  if (count == 0) return false;
+  if (*choice < 0 || *choice >= static_cast<int>(count)) *choice = 0;
+  return true;
+}
+
+}  // namespace
+
+bool CanShowDialogs() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const char* why = nullptr;
+  return StartVideo(&why) == VideoKind::kDesktop;
+}
+
+DialogResult RunSetupDialog(const SetupDialogContent& content, int* firstChoice,
+                            int* secondChoice) {
+  if (!CanShowDialogs() || !ClampChoice(firstChoice, content.firstList.size()) ||
+      !ClampChoice(secondChoice, content.secondList.size())) {
+    return DialogResult::kFailed;
+  }
+  const DialogUnits& u = kSetupUnits;
+  DialogWindow dialog(content.caption, u.Point(158, 150), false);
+  if (!dialog.Ok()) return DialogResult::kFailed;
+  const ImTextureID logo = dialog.Texture(content.logo);
+  const ButtonLabel accept = ParseLabel(content.acceptLabel);
+  const ButtonLabel cancel = ParseLabel(content.cancelLabel);
+  int first = *firstChoice;
+  int second = *secondChoice;
+  DialogResult result = DialogResult::kCancelled;
+  dialog.Run([&] {
+    BeginDialogFrame();
+    SunkenFrame(u.Point(7, 7), u.Point(46, 44));
+    Picture(logo, content.logo, u.Point(7, 7), u.Point(46, 44));
+    CentredText(content.text, u.Point(57, 7), u.Point(94, 50));
+    GroupBox(u, content.firstListLabel, {7, 61}, {81, 38});
+    DropDown(u, "##first", content.firstList, {14, 74}, 66, &first);
+    GroupBox(u, content.secondListLabel, {7, 105}, {81, 38});
+    DropDown(u, "##second", content.secondList, {14, 116}, 66, &second);
+    const bool accepted = DialogButton(u, accept, {92, 61}, {59, 38}) ||
+                          (!AnyPopupOpen() && (KeyPressed(ImGuiKey_Enter) ||
+                                               KeyPressed(ImGuiKey_KeyPadEnter)));
+    const bool cancelled = DialogButton(u, cancel, {92, 105}, {59, 38}) ||
+                           (!AnyPopupOpen() && KeyPressed(ImGuiKey_Escape)) ||
+                           dialog.CloseRequested() || dialog.QuitRequested();
+    ImGui::End();
+    if (accepted) result = DialogResult::kAccepted;
+    return !accepted && !cancelled;
+  });
+  if (result == DialogResult::kAccepted) {
+    *firstChoice = first;
+    *secondChoice = second;
+  }
+  return result;
+}
+
+bool RunReportDialog(const ReportDialogContent& content) {
+  if (!CanShowDialogs()) return false;
+  const DialogUnits& u = kReportUnits;
+  DialogWindow dialog("", u.Point(167, 76), true);
+  if (!dialog.Ok()) return false;
+  const ImTextureID banner = dialog.Texture(content.banner);
+  const ButtonLabel ok = ParseLabel(content.okLabel);
+  dialog.Run([&] {
+    BeginDialogFrame();
+    Picture(banner, content.banner, u.Point(0, 0), u.Point(167, 25));
+    SunkenFrame(u.Point(0, 26), u.Point(149, 50));
+    CentredText(content.text, u.Point(0, 26), u.Point(149, 50));
+    const bool done = DialogButton(u, ok, {151, 62}, {16, 14}) || KeyPressed(ImGuiKey_Enter) ||
+                      KeyPressed(ImGuiKey_KeyPadEnter) || dialog.CloseRequested();
+    ImGui::End();
+    return !done;
+  });
+  return true;
+}
+
+}  // namespace platform

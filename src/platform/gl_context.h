@@ -1,0 +1,36 @@
+// The window's OpenGL side: its pixel format, the rendering context, the buffer
+// swap, vsync and the lookup of extension entry points.
+#pragma once
+
+#include "platform/window.h"
+
+namespace platform {
+
+using GLContext = void*;
+
+// Gives the window's drawing surface `format`; the window is made anew (same
+// place, size and look) when it was created with another one. False when the
+// system has no such format.
+bool SetPixelFormat(Window* window, const PixelFormat& format);
+
+// Creates a rendering context for the window; null on failure.
+GLContext CreateGLContext(Window* window);
+
+// Binds `context` to `window` on this thread; null and null unbind. False on failure.
+bool MakeCurrent(Window* window, GLContext context);
+
+void DeleteGLContext(GLContext context);
+
+// What the current context's drawing surface really has.
+PixelFormat DescribePixelFormat();
+
+// Ties buffer swaps to the screen's refresh: adaptive where the driver has it,
+// plain otherwise, none where neither is possible.
+void EnableVsync();
+
+void SwapBuffers(Window* window);
+
+// The address of an OpenGL entry point; null when the driver has none.
+void* GetGLProcAddress(const char* name);
+
+}  // namespace platform

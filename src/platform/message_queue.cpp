@@ -1,0 +1,73 @@
+// The one message queue: messages posted by the program, the system's events
+// translated as they are pumped, and the pending quit with its exit code.
+#include <cstdio>
+#include <deque>
+
+#include "platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+std::deque<Message> gQueue;
+bool gQuitPending = false;
+int gQuitCode = 0;
+
+void PumpSystemEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) QueueSystemEvent(event);
+}
+
+// The next message: queued ones first, the quit only once the queue is empty.
+bool TakeNext(Message* message, bool remove) {
+  if (!gQueue.empty()) {
+    *message = gQueue.front();
+    if (remove) gQueue.pop_front();
+    return true;
+  }
+  if (!gQuitPending) return false;
+  *message = Message{nullptr, kMsgQuit, static_cast<uint64_t>(gQuitCode), 0};
+  if (remove) gQuitPending = false;
+  return true;
+}
+
+}  // namespace
+
+bool PeekMessage(Message* message, bool remove) {
+  PumpSystemEvents();
+  return TakeNext(message, remove);
+}
+
+bool GetMessage(Message* message) {
+  while (!TakeNext(message, true)) {
+    SDL_Event event;
+    if (!SDL_WaitEvent(&event)) {
+      // Waiting for nothing would hang: end the loop as a failure instead.
+      std::fprintf(stderr, "Vantaris: the system's event queue failed: %s\n", SDL_GetError());
+      PostQuitMessage(1);
+      continue;
+    }
+    QueueSystemEvent(event);
+  }
+  return message->id != kMsgQuit;
+}
+
+void PostMessage(Window* window, uint32_t id, uint64_t wParam, int64_t lParam) {
+  gQueue.push_back(Message{window, id, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) {
+  if (gQuitPending) return;
+  gQuitPending = true;
+  gQuitCode = exitCode;
+}
+
+int64_t DispatchMessage(const Message& message) {
+  return SendMessage(message.window, message.id, message.wParam, message.lParam);
+}
+
+int64_t SendMessage(Window* window, uint32_t id, uint64_t wParam, int64_t lParam) {
+  if (window == nullptr || window->procedure == nullptr) return 0;
+  return window->procedure(window, id, wParam, lParam);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Inside the platform layer only: what our window is in SDL terms, and the
+// helpers the window, the GL context, the display modes and the dialogs share.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/window.h"
+
+namespace platform {
+
+class Window {
+ public:
+  SDL_Window* sdl = nullptr;
+  WindowProcedure procedure = nullptr;
+  PixelFormat pixelFormat;       // what the SDL window was created with
+  SDL_Surface* icon = nullptr;   // kept for a window made anew
+};
+
+// Creates an OpenGL-capable SDL window whose surface has `format`.
+SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
+                            Uint32 flags, const PixelFormat& format);
+
+// Turns one system event into a queued message for one of our windows, or drops
+// it when it means nothing to the shell.
+void QueueSystemEvent(const SDL_Event& event);
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// The video system's start and end, our windows over SDL, and the translation of
+// SDL's events into the shell's messages.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+// Every window of ours that is open, to find the target of an event.
+std::vector<Window*> gWindows;
+
+Window* FindWindow(Uint32 windowId) {
+  for (Window* window : gWindows) {
+    if (SDL_GetWindowID(window->sdl) == windowId) return window;
+  }
+  return nullptr;
+}
+
+bool IsOffscreenDriver(const char* name) {
+  for (const char* offscreen : {"offscreen", "dummy", "evdev"}) {
+    if (std::strcmp(name, offscreen) == 0) return true;
+  }
+  return false;
+}
+
+// Minimum sizes for the drawing surface: the system picks the closest it has.
+void RequestPixelFormat(const PixelFormat& format) {
+  SDL_GL_ResetAttributes();
+  // A compatibility context: the show draws in immediate mode.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
+  const bool deep = format.colourBits > 16;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+}
+
+SDL_Surface* MakeIconSurface(const ImageView& icon) {
+  if (icon.rgba == nullptr) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return nullptr;
+  for (int row = 0; row < icon.height; ++row) {
+    std::memcpy(static_cast<unsigned char*>(surface->pixels) + row * surface->pitch,
+                icon.rgba + row * icon.width * 4, static_cast<size_t>(icon.width) * 4);
+  }
+  return surface;
+}
+
+// With no driver named, SDL would try every one it knows (and complain on the
+// way); without a desktop session there is nothing to find.
+bool DesktopSessionKnown() {
+  return std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
+         std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+VideoKind StartVideo(const char** why) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!DesktopSessionKnown()) {
+      if (why != nullptr) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return VideoKind::kNone;
+    }
+    // A fullscreen show keeps its screen while one of its dialogs has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      if (why != nullptr) *why = SDL_GetError();
+      return VideoKind::kNone;
+    }
+  }
+  return IsOffscreenDriver(VideoDriverName()) ? VideoKind::kOffscreen : VideoKind::kDesktop;
+}
+
+const char* VideoDriverName() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name != nullptr ? name : "";
+}
+
+void StopVideo() { SDL_Quit(); }
+
+SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
+                            Uint32 flags, const PixelFormat& format) {
+  RequestPixelFormat(format);
+  return SDL_CreateWindow(title, x, y, width, height,
+                          flags | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+Window* CreateAppWindow(const char* title, int width, int height, const ImageView& icon,
+                        WindowProcedure procedure) {
+  auto window = std::make_unique<Window>();
+  window->procedure = procedure;
+  window->sdl = CreateSdlWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN,
+                                window->pixelFormat);
+  if (window->sdl == nullptr) {
+    std::fprintf(stderr, "Vantaris: cannot create the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  window->icon = MakeIconSurface(icon);
+  if (window->icon != nullptr) SDL_SetWindowIcon(window->sdl, window->icon);
+  gWindows.push_back(window.get());
+  SendMessage(window.get(), kMsgCreate, 0, 0);
+  return window.release();
+}
+
+void ShowAppWindow(Window* window) {
+  SDL_ShowWindow(window->sdl);
+  SDL_RaiseWindow(window->sdl);
+  // Without a window manager nobody hands out the focus: ask for it ourselves.
+  SDL_SetWindowInputFocus(window->sdl);
+}
+
+void DestroyAppWindow(Window* window) {
+  if (window == nullptr) return;
+  SendMessage(window, kMsgDestroy, 0, 0);
+  gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
+  SDL_DestroyWindow(window->sdl);
+  SDL_FreeSurface(window->icon);
+  delete window;
+}
+
+void DrawableSize(Window* window, int* width, int* height) {
+  SDL_GL_GetDrawableSize(window->sdl, width, height);
+}
+
+void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void QueueSystemEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    // The process was asked to end (Ctrl+C, session end): close the window.
+    if (!gWindows.empty()) PostMessage(gWindows.front(), kMsgClose, 0, 0);
+    return;
+  }
+  if (event.type == SDL_KEYDOWN) {
+    Window* window = FindWindow(event.key.windowID);
+    if (window != nullptr && event.key.keysym.sym == SDLK_ESCAPE) {
+      PostMessage(window, kMsgKeyDown, kKeyEscape, 0);
+    }
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  Window* window = FindWindow(event.window.windowID);
+  if (window == nullptr) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      PostMessage(window, kMsgActivate, kActive, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      PostMessage(window, kMsgActivate, kInactive, 0);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = 0;
+      int height = 0;
+      DrawableSize(window, &width, &height);
+      PostMessage(window, kMsgSize, 0, SizeParam(width, height));
+      break;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+      PostMessage(window, kMsgClose, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform
