@@ -1,0 +1,116 @@
+// The outputs that play in real time: the silent output (no device, the music
+// rendered and dropped at the pace of the clock) and the sound device through
+// SDL (its dummy driver here), and what a missing device reports.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/audio.h"
+#include "platform/audio_test_tune.h"
+
+namespace audio = platform::audio;
+
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+      hadOld_ = true;
+    }
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (hadOld_) {
+      setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_, old_;
+  bool hadOld_ = false;
+};
+
+class AudioRealTimeTest : public ::testing::TestWithParam<audio::Output> {
+ protected:
+  void TearDown() override {
+    audio::Free();
+    audio::SelectOutput(audio::Output::kDevice);
+  }
+
+  uint32_t StartTune() {
+    audio::SelectOutput(GetParam());
+    EXPECT_TRUE(audio::Init(-1, audio::kSampleRate, 16)) << audio::ErrorGetCode();
+    audio::Start();
+    const auto module = ThreeOrderTune();
+    const uint32_t music = audio::MusicLoad(module.data(), module.size());
+    audio::MusicPlay(music);
+    return music;
+  }
+
+  ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_P(AudioRealTimeTest, PositionAdvancesWithTime) {
+  const uint32_t music = StartTune();
+  // 200 ms are 10 rows of the tune; the device holds less than 50 ms.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(audio::ChannelIsActive(music), 1);
+  EXPECT_GE(audio::ChannelGetPosition(music), Packed(1, 0));
+}
+
+TEST_P(AudioRealTimeTest, PausedMusicStaysWhereItWas) {
+  const uint32_t music = StartTune();
+  audio::ChannelPause(music);
+  // What the device held when the pause came is heard first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const uint32_t paused = audio::ChannelGetPosition(music);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(audio::ChannelGetPosition(music), paused);
+  EXPECT_EQ(audio::ChannelIsActive(music), 1);
+}
+
+TEST_P(AudioRealTimeTest, SongEndsByItself) {
+  const uint32_t music = StartTune();
+  // The tune lasts 14 rows of 20 ms.
+  for (int wait = 0; wait < 100 && audio::ChannelIsActive(music); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(audio::ChannelIsActive(music), 0);
+  EXPECT_EQ(audio::ChannelGetPosition(music), Packed(2, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioRealTimeTest,
+                         ::testing::Values(audio::Output::kSilent, audio::Output::kDevice),
+                         [](const auto& info) { return info.param == audio::Output::kSilent ? "Silent" : "Device"; });
+
+TEST(AudioSilentOutputTest, NothingPlaysBeforeStart) {
+  audio::SelectOutput(audio::Output::kSilent);
+  ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
+  const auto module = ThreeOrderTune();
+  const uint32_t music = audio::MusicLoad(module.data(), module.size());
+  audio::MusicPlay(music);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(audio::ChannelGetPosition(music), Packed(0, 0));
+  audio::Free();
+  audio::SelectOutput(audio::Output::kDevice);
+}
+
+TEST(AudioDeviceTest, MissingDeviceReportsNoDevice) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  audio::SelectOutput(audio::Output::kDevice);
+  EXPECT_FALSE(audio::Init(-1, audio::kSampleRate, 16));
+  EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorNoDevice);
+  audio::Free();
+  audio::Start();
+  EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorNotInitialized);
+}
+
+}  // namespace
