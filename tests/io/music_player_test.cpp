@@ -1,0 +1,204 @@
+// The music player: reading "PFARC1" containers through XF (every result code),
+// and the command table over the audio layer's offline output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/error_report.h"
+#include "io/little_endian.h"
+#include "io/music_player.h"
+#include "io/pfarc_format.h"
+#include "io/xf.h"
+#include "platform/audio.h"
+#include "platform/audio_test_tune.h"
+#include "writers/pfarc_writer.h"
+#include "xf_test_support.h"
+
+namespace audio = platform::audio;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class MusicPlayerTest : public XfTest {
+ protected:
+  void SetUp() override {
+    XfTest::SetUp();
+    audio::SelectOutput(audio::Output::kOffline);
+    ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
+    audio::Start();
+  }
+  void TearDown() override {
+    audio::Free();
+    audio::SelectOutput(audio::Output::kDevice);
+    XfTest::TearDown();
+  }
+
+  int LoadContainer(const Bytes& container) {
+    dir_.Write("res/filter.pfarc", container);
+    return player_.Load("filter.pfarc");
+  }
+
+  void Render(uint64_t frames) {
+    std::vector<int16_t> samples(frames * audio::kChannels);
+    audio::RenderOffline(samples.data(), frames);
+  }
+
+  uint32_t Position() const { return audio::ChannelGetPosition(player_.music); }
+
+  MusicPlayer player_;
+};
+
+TEST_F(MusicPlayerTest, PackedContainerLoadsAndPlays) {
+  ASSERT_EQ(LoadContainer(EncodePfarc(ThreeOrderTune())), 0);
+  EXPECT_EQ(player_.state, MusicPlayer::kStopped);
+  EXPECT_NE(player_.music, 0u);
+  player_.Command(MusicPlayer::kPlay);
+  Render(4 * kTestRowFrames + 100);
+  EXPECT_EQ(Position(), Packed(1, 0));
+  EXPECT_EQ(audio::ChannelIsActive(player_.music), 1);
+}
+
+TEST_F(MusicPlayerTest, ContainerInsideTheDataArchiveLoads) {
+  WriteArchive("res.vnt", {XdaItem{"filter.pfarc", false, EncodePfarc(ThreeOrderTune()), {}}});
+  EXPECT_EQ(player_.Load("filter.pfarc"), 0);
+}
+
+TEST_F(MusicPlayerTest, MissingContainerIsFileNotFound) {
+  EXPECT_EQ(player_.Load("filter.pfarc"), kResultFileNotFound);
+  EXPECT_EQ(player_.state, MusicPlayer::kNone);
+}
+
+TEST_F(MusicPlayerTest, AnyWrongMagicByteIsRefused) {
+  for (size_t i = 0; i < pfarc::kMagicSize; ++i) {
+    Bytes container = EncodePfarc(ThreeOrderTune());
+    container[i] ^= 0x20;
+    EXPECT_EQ(LoadContainer(container), E_INVALIDARG_CODE) << i;
+  }
+}
+
+struct BadContainer {
+  const char* what;
+  void (*spoil)(Bytes&);
+};
+
+const BadContainer kBadContainers[] = {
+    {"shorter than the magic", [](Bytes& c) { c.resize(4); }},
+    {"magic only", [](Bytes& c) { c.resize(pfarc::kMagicSize); }},
+    {"payload one byte short", [](Bytes& c) { c.pop_back(); }},
+    {"unpacked size one too large",
+     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) + 1); }},
+    {"unpacked size one too small",
+     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) - 1); }},
+    {"huge unpacked size", [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], 0xFFFFFFF0u); }},
+    {"huge packed size", [](Bytes& c) { le::Put32(&c[pfarc::kPackedSizeField], 0xFFFFFFF0u); }},
+    {"payload not scrambled", [](Bytes& c) { pfarc::Scramble(&c[pfarc::kHeaderSize], c.size() - pfarc::kHeaderSize); }},
+    {"corrupt payload", [](Bytes& c) { c[c.size() / 2] ^= 0xFF; }},
+};
+
+TEST_F(MusicPlayerTest, BrokenContainersAreInvalidArguments) {
+  for (const BadContainer& bad : kBadContainers) {
+    Bytes container = EncodePfarc(ThreeOrderTune());
+    bad.spoil(container);
+    EXPECT_EQ(LoadContainer(container), E_INVALIDARG_CODE) << bad.what;
+    EXPECT_EQ(player_.state, MusicPlayer::kNone) << bad.what;
+  }
+}
+
+TEST_F(MusicPlayerTest, RefusedModuleGivesTheAudioLayersCode) {
+  EXPECT_EQ(LoadContainer(EncodePfarc(Bytes(500, 0x42))), audio::kErrorFormat);
+  EXPECT_EQ(player_.music, 0u);
+}
+
+TEST_F(MusicPlayerTest, LoadBeforeTheAudioLayerStartsGivesItsCode) {
+  audio::Free();
+  EXPECT_EQ(LoadContainer(EncodePfarc(ThreeOrderTune())), audio::kErrorNotInitialized);
+}
+
+class MusicPlayerCommandTest : public MusicPlayerTest {
+ protected:
+  void SetUp() override {
+    MusicPlayerTest::SetUp();
+    ASSERT_EQ(LoadContainer(EncodePfarc(ThreeOrderTune())), 0);
+  }
+};
+
+TEST_F(MusicPlayerCommandTest, StatesFollowTheCommandTable) {
+  struct Step {
+    int command;
+    int state;
+  };
+  const Step steps[] = {
+      {MusicPlayer::kStop, MusicPlayer::kStopped},        // stop while stopped: nothing
+      {MusicPlayer::kPauseResume, MusicPlayer::kStopped}, // pause while stopped: nothing
+      {MusicPlayer::kPlay, MusicPlayer::kPlaying},
+      {MusicPlayer::kPlay, MusicPlayer::kPlaying},        // play while playing: nothing
+      {MusicPlayer::kPauseResume, MusicPlayer::kPaused},
+      {MusicPlayer::kPauseResume, MusicPlayer::kPlaying},
+      {MusicPlayer::kPauseResume, MusicPlayer::kPaused},
+      {MusicPlayer::kStop, MusicPlayer::kStopped},
+      {7, MusicPlayer::kStopped},                          // unknown command
+      {MusicPlayer::kUnload, MusicPlayer::kNone},
+      {MusicPlayer::kPlay, MusicPlayer::kNone},
+      {MusicPlayer::kUnload, MusicPlayer::kNone},
+  };
+  for (const Step& step : steps) {
+    player_.Command(step.command);
+    EXPECT_EQ(player_.state, step.state) << "command " << step.command;
+  }
+  EXPECT_EQ(player_.music, 0u);
+}
+
+TEST_F(MusicPlayerCommandTest, PlayWhilePausedRestartsFromTheBeginning) {
+  player_.Command(MusicPlayer::kPlay);
+  Render(5 * kTestRowFrames + 100);
+  player_.Command(MusicPlayer::kPauseResume);
+  player_.Command(MusicPlayer::kPlay);
+  Render(kTestRowFrames / 2);
+  EXPECT_EQ(Position(), Packed(0, 0));
+}
+
+TEST_F(MusicPlayerCommandTest, ResumeGoesOnWhereThePauseCame) {
+  player_.Command(MusicPlayer::kPlay);
+  Render(5 * kTestRowFrames + 100);
+  player_.Command(MusicPlayer::kPauseResume);
+  Render(3 * kTestRowFrames);
+  player_.Command(MusicPlayer::kPauseResume);
+  Render(kTestRowFrames);
+  EXPECT_EQ(Position(), Packed(1, 2));
+}
+
+TEST_F(MusicPlayerCommandTest, StopEndsTheChannel) {
+  player_.Command(MusicPlayer::kPlay);
+  Render(1000);
+  player_.Command(MusicPlayer::kStop);
+  EXPECT_EQ(audio::ChannelIsActive(player_.music), 0);
+}
+
+TEST_F(MusicPlayerCommandTest, UnloadFreesTheMusic) {
+  const uint32_t music = player_.music;
+  player_.Command(MusicPlayer::kPlay);
+  player_.Command(MusicPlayer::kUnload);
+  audio::MusicPlay(music);
+  EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorHandle);
+}
+
+TEST_F(MusicPlayerCommandTest, DestructorAfterTheAudioLayerShutDownIsHarmless) {
+  auto player = std::make_unique<MusicPlayer>();
+  dir_.Write("res/other.pfarc", EncodePfarc(ThreeOrderTune()));
+  ASSERT_EQ(player->Load("other.pfarc"), 0);
+  player->Command(MusicPlayer::kPlay);
+  audio::Free();
+  player.reset();
+}
+
+TEST_F(MusicPlayerCommandTest, SecondLoadReplacesTheFirstTune) {
+  const uint32_t first = player_.music;
+  ASSERT_EQ(player_.Load("filter.pfarc"), 0);
+  EXPECT_NE(player_.music, first);
+  audio::MusicPlay(first);
+  EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorHandle) << "the first tune was freed";
+}
+
+}  // namespace
