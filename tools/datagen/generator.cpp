@@ -4,6 +4,7 @@
 #include <string>
 
 #include "contact_sheet.h"
+#include "music.h"
 #include "pictures.h"
 #include "writers/xda_writer.h"
 
@@ -14,6 +15,7 @@ const std::vector<GeneratorStep>& GeneratorSteps() {
       {"pictures: surfaces", MakeSurfacePictures},
       {"pictures: gallery", MakeGalleryPictures},
       {"pictures: text", MakeTextPictures},
+      {"music", MakeMusic},
   };
   return steps;
 }
