@@ -161,6 +161,16 @@ TEST_F(LoadTextureTest, APictureWiderThanTheMaximumIsShrunkToIt) {
   EXPECT_EQ(ReadTextureLevel(0).width, 64);
 }
 
+TEST_F(LoadTextureTest, TheFirstUploadAsksTheDriverForItsMaximumAndKeepsIt) {
+  Write("pic.jpg", Jpeg(Gradient(8, 8), 8, 8));
+  ASSERT_EQ(MaxTextureSize(), 0);
+  ASSERT_NE(Load("pic.jpg"), 0u);
+  GLint driverMaximum = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMaximum);
+  EXPECT_EQ(MaxTextureSize(), driverMaximum);
+  EXPECT_GE(driverMaximum, 64);
+}
+
 TEST_F(LoadTextureTest, SynthesisedAlphaFollowsTheModeOfEveryPixel) {
   Write("colours.jpg", Jpeg(Gradient(32, 16), 32, 16));
   for (int mode = kAlphaCallback; mode <= kAlphaRootSquares + 1; ++mode) {
