@@ -2,13 +2,13 @@
 #include "writers/xda_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
 
 #include "io/little_endian.h"
 #include "io/xda_format.h"
+#include "writers/whole_file.h"
 
 namespace {
 
@@ -107,17 +107,17 @@ std::optional<std::vector<uint8_t>> EncodeLevel(const std::vector<XdaItem>& item
 
 bool DecodeLevel(const uint8_t* bytes, uint64_t size, const std::string& prefix, std::vector<XdaItem>* items,
                  std::string* error) {
-  const std::string where = prefix.empty() ? "archive" : "nested archive " + prefix;
+  const std::string where = prefix.empty() ? "" : "nested archive " + prefix + ": ";
   const auto header = size >= xda::kHeaderSize ? xda::ParseHeader(bytes) : std::nullopt;
   if (!header) {
-    *error = where + ": not an XDA 1.0 archive";
+    *error = where + "not an XDA 1.0 archive";
     return false;
   }
   const auto entries = xda::DirectoryFits(*header, size)
                            ? xda::ParseDirectory(*header, bytes + header->directoryOffset, size)
                            : std::nullopt;
   if (!entries) {
-    *error = where + ": directory or entry outside the archive";
+    *error = where + "directory or entry outside the archive";
     return false;
   }
   for (const xda::Entry& entry : *entries) {
@@ -134,13 +134,6 @@ bool DecodeLevel(const uint8_t* bytes, uint64_t size, const std::string& prefix,
   return true;
 }
 
-bool ReadFile(const fs::path& path, std::vector<uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 bool ReadItem(const fs::directory_entry& entry, XdaItem* item, std::string* error) {
   std::error_code code;
   item->name = entry.path().filename().string();
@@ -150,11 +143,7 @@ bool ReadItem(const fs::directory_entry& entry, XdaItem* item, std::string* erro
     *error = "neither a file nor a folder: " + entry.path().string();
     return false;
   }
-  if (!ReadFile(entry.path(), &item->data)) {
-    *error = "cannot read " + entry.path().string();
-    return false;
-  }
-  return true;
+  return ReadWholeFile(entry.path(), &item->data, error);
 }
 
 std::string CheckWritable(const std::vector<XdaItem>& items, const std::string& prefix) {
@@ -182,12 +171,7 @@ bool WriteItems(const fs::path& folder, const std::vector<XdaItem>& items, std::
       if (!WriteItems(target, item.children, error)) return false;
       continue;
     }
-    std::ofstream out(target, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(item.data.data()), static_cast<std::streamsize>(item.data.size()));
-    if (!out) {
-      *error = "cannot write " + target.string();
-      return false;
-    }
+    if (!WriteWholeFile(target, item.data, error)) return false;
   }
   return true;
 }
