@@ -39,7 +39,7 @@ void Stage::Update(float time, int32_t position) {
   }
 }
 
-int CallUntilFailure(std::initializer_list<Stage*> stages, int (Stage::*operation)()) {
+int CallUntilFailure(std::span<Stage* const> stages, int (Stage::*operation)()) {
   for (Stage* stage : stages) {
     const int result = (stage->*operation)();
     if (result < 0) return result;

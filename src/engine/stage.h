@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 // The float nearest to 1e38 (bit pattern 0x7E967699): a stage that runs for ever.
 constexpr float kForever = 9.9999997e37f;
@@ -50,4 +51,7 @@ class Stage {
 // Calls `operation` (Init or Free) on each stage in the order given and stops at
 // the first negative result, which it returns; 0 when every call succeeds.
 // Composites use it for their fixed Init and Free orders.
-int CallUntilFailure(std::initializer_list<Stage*> stages, int (Stage::*operation)());
+int CallUntilFailure(std::span<Stage* const> stages, int (Stage::*operation)());
+inline int CallUntilFailure(std::initializer_list<Stage*> stages, int (Stage::*operation)()) {
+  return CallUntilFailure(std::span<Stage* const>(stages.begin(), stages.size()), operation);
+}

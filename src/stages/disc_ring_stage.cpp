@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "gfx/texture.h"
+#include "stages/screen_quad.h"
 
 namespace {
 
@@ -92,14 +93,7 @@ void DiscRingStage::Render() {
     glTranslatef(kDiscOffset, kDiscOffset, 0.0f);
     glRotatef(-45.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-kDiscHalfSide, kDiscHalfSide);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-kDiscHalfSide, -kDiscHalfSide);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(kDiscHalfSide, -kDiscHalfSide);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(kDiscHalfSide, kDiscHalfSide);
+    EmitPictureQuad(0.0f, 1.0f, -kDiscHalfSide, kDiscHalfSide, kDiscHalfSide, -kDiscHalfSide);
     glEnd();
     glPopMatrix();
   }

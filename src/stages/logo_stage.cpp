@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "gfx/texture.h"
 #include "stages/screen_fade.h"
+#include "stages/screen_quad.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ float RandomCoordinate() { return static_cast<float>(vnt::rand() % 1000) * 0.001
 // One textured quad centred on the origin in the plane z = 0, picture top at the top.
 void DrawPictureQuad(float halfWidth, float halfHeight) {
   glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-halfWidth, halfHeight, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-halfWidth, -halfHeight, 0.0f);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(halfWidth, -halfHeight, 0.0f);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(halfWidth, halfHeight, 0.0f);
+  EmitPictureQuad(0.0f, 1.0f, -halfWidth, halfHeight, halfWidth, -halfHeight);
   glEnd();
 }
 

@@ -4,6 +4,7 @@
 
 #include "gfx/texture.h"
 #include "stages/screen_fade.h"
+#include "stages/screen_quad.h"
 
 namespace {
 
@@ -48,14 +49,8 @@ void TitlePictureStage::Render() {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
 
   glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-kPictureHalfWidth, kPictureHalfHeight, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-kPictureHalfWidth, -kPictureHalfHeight, 0.0f);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(kPictureHalfWidth, -kPictureHalfHeight, 0.0f);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(kPictureHalfWidth, kPictureHalfHeight, 0.0f);
+  EmitPictureQuad(0.0f, 1.0f, -kPictureHalfWidth, kPictureHalfHeight, kPictureHalfWidth,
+                  -kPictureHalfHeight);
   glEnd();
 
   if (fade < 1.0f) {

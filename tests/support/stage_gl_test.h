@@ -1,8 +1,8 @@
 // StageGLTest: a GL fixture for stage tests. It sets up the show's standard view
 // (45 degree field, camera at z = 2 looking at the origin; on the fixture's 4:3
 // framebuffer the plane z = 0 between (-1.1066667, -0.83) and (1.1066667, 0.83)
-// fills the picture) and the state every stage finds before its Render: lighting,
-// depth test and depth writes on, blending and fog off. Helpers make one-colour
+// fills the picture) and the state every stage finds before its Render: back-face
+// culling, lighting, depth test and depth writes on, blending and fog off. Helpers make one-colour
 // textures, clear to a colour, probe pixels with a tolerance and check that a
 // stage has put the baseline state back.
 #pragma once
@@ -29,6 +29,9 @@ class StageGLTest : public GLTest {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     LookAt(0, 0, 2, 0, 0, 0, 0, 1, 0);
+    // As the engine leaves it: back faces culled, so a quad wound the wrong way
+    // shows up as missing.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
