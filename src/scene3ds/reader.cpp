@@ -68,6 +68,7 @@ struct ChunkHandler {
 // ---- Reading values ----
 
 bool ReadBytes(Reader& r, void* buffer, uint32_t count) {
+  if (count == 0) return true;  // XF refuses empty reads
   if (count > r.Remaining() || !XF_Read(buffer, count, r.handle)) return false;
   r.position += count;
   return true;
