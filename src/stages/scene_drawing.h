@@ -46,7 +46,8 @@ void LookThroughSceneCamera(Scene3DS& library, float unit, const char* sceneFile
 // siblings, nesting the matrix stack so each node inherits its ancestors'
 // transforms. Every mesh node is placed (PlaceMesh with `unit`) even when it
 // draws nothing, so its children sit under it; `drawMesh` is then called for the
-// meshes with drawable geometry. A branch deeper than the matrix stack has room
-// for (only a malformed file, whose node parents itself, makes one) is cut off.
+// meshes with drawable geometry. A branch deeper than the model-view stack has
+// room for is cut off there: pushing past the stack's end would fail, and the
+// pops that follow would unbalance every matrix above it.
 void DrawMeshHierarchy(const SceneData& scene, float unit,
                        const std::function<void(const SceneMesh&)>& drawMesh);
