@@ -19,6 +19,7 @@ class PositionQueue {
   struct Position {
     int order = 0;
     int row = 0;
+    bool operator==(const Position&) const = default;
   };
 
   // Notes that output frame `frame` plays `position`; frames arrive in order.

@@ -27,7 +27,7 @@ struct DialogUnits {
 };
 
 // The setup dialog was designed in a small fixed font, the reports in a larger one.
-constexpr DialogUnits kSetupUnits{1.75f, 1.75f};
+constexpr DialogUnits kSetupUnits{2.0f, 1.75f};
 constexpr DialogUnits kReportUnits{1.533f, 2.08f};
 
 Uint32 EventWindowId(const SDL_Event& event) {
@@ -270,7 +270,7 @@ void CentredText(const char* text, ImVec2 topLeft, ImVec2 size) {
     const float lineWidth = ImGui::CalcTextSize(line.c_str()).x;
     ImGui::SetCursorPos({topLeft.x + (size.x - lineWidth) * 0.5f, y});
     ImGui::TextUnformatted(line.c_str());
-    y += ImGui::GetTextLineHeightWithSpacing();
+    y += ImGui::GetTextLineHeight();
   }
 }
 

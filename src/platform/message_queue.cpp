@@ -61,6 +61,10 @@ void PostQuitMessage(int exitCode) {
   gQuitCode = exitCode;
 }
 
+void DropMessagesFor(const Window* window) {
+  std::erase_if(gQueue, [window](const Message& message) { return message.window == window; });
+}
+
 int64_t DispatchMessage(const Message& message) {
   return SendMessage(message.window, message.id, message.wParam, message.lParam);
 }

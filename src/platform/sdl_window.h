@@ -20,6 +20,9 @@ class Window {
 SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
                             Uint32 flags, const PixelFormat& format);
 
+// Forgets the queued messages of a window that is going away.
+void DropMessagesFor(const Window* window);
+
 // Turns one system event into a queued message for one of our windows, or drops
 // it when it means nothing to the shell.
 void QueueSystemEvent(const SDL_Event& event);

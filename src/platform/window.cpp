@@ -120,6 +120,7 @@ void ShowAppWindow(Window* window) {
 void DestroyAppWindow(Window* window) {
   if (window == nullptr) return;
   SendMessage(window, kMsgDestroy, 0, 0);
+  DropMessagesFor(window);
   gWindows.erase(std::remove(gWindows.begin(), gWindows.end(), window), gWindows.end());
   SDL_DestroyWindow(window->sdl);
   SDL_FreeSurface(window->icon);

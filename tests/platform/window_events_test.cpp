@@ -1,0 +1,119 @@
+// The system's events become the shell's messages: focus, size, close, Esc, and
+// the request to end the process; other keys and events are not delivered. A
+// window made anew for another pixel format stays the same window to the shell.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gl_context.h"
+#include "platform/messages.h"
+#include "platform/sdl_window.h"
+
+namespace {
+
+using platform::Message;
+
+int64_t Ignore(platform::Window*, uint32_t, uint64_t, int64_t) { return 0; }
+
+class WindowEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(platform::StartVideo(), platform::VideoKind::kNone);
+    window_ = platform::CreateAppWindow("events", 64, 48, platform::ImageView{}, Ignore);
+    ASSERT_NE(window_, nullptr);
+    Drain();
+  }
+  void TearDown() override {
+    platform::DestroyAppWindow(window_);
+    Drain();
+  }
+
+  static void Drain() {
+    Message message;
+    while (platform::PeekMessage(&message, true)) {
+    }
+  }
+
+  void PushWindowEvent(Uint8 kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window_->sdl);
+    event.window.event = kind;
+    SDL_PushEvent(&event);
+  }
+
+  void PushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window_->sdl);
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+  }
+
+  std::vector<Message> TakeAll() {
+    std::vector<Message> messages;
+    Message message;
+    while (platform::PeekMessage(&message, true)) messages.push_back(message);
+    return messages;
+  }
+
+  platform::Window* window_ = nullptr;
+};
+
+TEST_F(WindowEventsTest, WindowEventsBecomeMessagesForTheWindow) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  PushWindowEvent(SDL_WINDOWEVENT_MOVED);
+
+  const std::vector<Message> messages = TakeAll();
+  ASSERT_EQ(messages.size(), 4u);
+  for (const Message& message : messages) EXPECT_EQ(message.window, window_);
+  EXPECT_EQ(messages[0].id, platform::kMsgActivate);
+  EXPECT_EQ(messages[0].wParam, platform::kActive);
+  EXPECT_EQ(messages[1].id, platform::kMsgActivate);
+  EXPECT_EQ(messages[1].wParam, platform::kInactive);
+  EXPECT_EQ(messages[2].id, platform::kMsgSize);
+  int width = 0;
+  int height = 0;
+  platform::DrawableSize(window_, &width, &height);
+  EXPECT_EQ(messages[2].lParam, platform::SizeParam(width, height));
+  EXPECT_EQ(messages[3].id, platform::kMsgClose);
+}
+
+TEST_F(WindowEventsTest, OnlyEscIsDeliveredAsAKey) {
+  PushKey(SDLK_a);
+  PushKey(SDLK_ESCAPE);
+  const std::vector<Message> messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, platform::kMsgKeyDown);
+  EXPECT_EQ(messages[0].wParam, platform::kKeyEscape);
+}
+
+TEST_F(WindowEventsTest, RequestToEndTheProcessClosesTheWindow) {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  const std::vector<Message> messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, platform::kMsgClose);
+  EXPECT_EQ(messages[0].window, window_);
+}
+
+TEST_F(WindowEventsTest, ANewPixelFormatRemakesTheWindowWithIt) {
+  const platform::PixelFormat deep{true, 32, 24};
+  ASSERT_TRUE(platform::SetPixelFormat(window_, deep));
+  EXPECT_EQ(window_->pixelFormat.depthBits, 24);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_->sdl, &width, &height);
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(height, 48);
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  const std::vector<Message> messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u) << "events of the new window still reach us";
+  EXPECT_EQ(messages[0].window, window_);
+}
+
+}  // namespace
