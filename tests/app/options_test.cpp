@@ -2,26 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-namespace {
-
-// Holds an argument vector for the options while a test runs.
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> args) : strings_(std::move(args)) {
-    for (auto& s : strings_) pointers_.push_back(s.data());
-    SetArguments(static_cast<int>(pointers_.size()), pointers_.data());
-  }
-  ~Arguments() { SetArguments(0, nullptr); }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> pointers_;
-};
-
-}  // namespace
+#include "test_arguments.h"
 
 TEST(FindOption, AcceptsOnePrefixAndAnyCase) {
   for (const char* spelling : {"/NOFS", "-nofs", "-NoFs"}) {
