@@ -6,6 +6,7 @@
 #include "contact_sheet.h"
 #include "music.h"
 #include "pictures.h"
+#include "scenes.h"
 #include "writers/xda_writer.h"
 
 const std::vector<GeneratorStep>& GeneratorSteps() {
@@ -16,6 +17,10 @@ const std::vector<GeneratorStep>& GeneratorSteps() {
       {"pictures: gallery", MakeGalleryPictures},
       {"pictures: text", MakeTextPictures},
       {"music", MakeMusic},
+      {"scene: corridor (makai)", MakeCorridorScene},
+      {"scene: gallery (6scian2)", MakeGalleryScene},
+      {"scene: station", MakeStationScene},
+      {"scene: star (styar)", MakeStarScene},
   };
   return steps;
 }
