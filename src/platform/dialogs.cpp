@@ -8,6 +8,7 @@
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -115,11 +116,7 @@ class DialogWindow {
   // little for input, so an idle dialog costs next to nothing.
   void Run(const std::function<bool()>& frame) {
     for (bool going = true; going;) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 100)) {
-        do Route(event);
-        while (SDL_PollEvent(&event));
-      }
+      RouteEvents();
       ImGui_ImplOpenGL2_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
@@ -136,6 +133,31 @@ class DialogWindow {
   }
 
  private:
+  // Hands the waiting events on, waiting a little for some when there are none.
+  // A key released in the same batch as it was pressed waits for the next one:
+  // this ImGui sees keys as held-down states, and would miss a quick tap.
+  void RouteEvents() {
+    std::vector<SDL_Event> batch;
+    batch.swap(deferred_);
+    SDL_Event event;
+    if (!batch.empty() || SDL_WaitEventTimeout(&event, 100)) {
+      if (batch.empty()) batch.push_back(event);
+      while (SDL_PollEvent(&event)) batch.push_back(event);
+    }
+    std::vector<SDL_Scancode> pressed;
+    for (const SDL_Event& e : batch) {
+      if (e.type == SDL_KEYDOWN) pressed.push_back(e.key.keysym.scancode);
+      const bool tapped = e.type == SDL_KEYUP &&
+                          std::find(pressed.begin(), pressed.end(), e.key.keysym.scancode) !=
+                              pressed.end();
+      if (tapped) {
+        deferred_.push_back(e);
+      } else {
+        Route(e);
+      }
+    }
+  }
+
   // Our own window's events go to ImGui; the application window's wait in the
   // message queue.
   void Route(const SDL_Event& event) {
@@ -156,6 +178,7 @@ class DialogWindow {
   SDL_GLContext previousContext_ = nullptr;
   SDL_Window* previousFocus_ = nullptr;
   std::vector<GLuint> textures_;
+  std::vector<SDL_Event> deferred_;  // key releases held back for one frame
   bool closeRequested_ = false;
   bool quitRequested_ = false;
 };

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Drives the real program under a fresh Xvfb server with xdotool.
+#   drive_under_xvfb.sh esc BIN     -mode 640x480 -nofs: the show draws, Esc ends it, exit 0
+#   drive_under_xvfb.sh cancel BIN  the setup dialog, Esc cancels it: exit 0, no main window
+#   drive_under_xvfb.sh mode BIN    -mode 800x600 -nofs: no dialog, an 800x600 window
+# Report dialogs (the software-renderer warning on Xvfb) are answered with Enter,
+# as a user would. Exit 77 means "skipped".
+set -uo pipefail
+
+readonly kSkip=77
+readonly kMainTitle='^Vantaris Tessary$'
+readonly kSetupTitle="^Vantaris Tessary '2000$"
+
+scenario=${1:?scenario}
+bin=${2:?program}
+
+if [[ -z "${INSIDE_XVFB:-}" ]]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $kSkip; }
+  done
+  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+log=$(mktemp)
+pid=
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  rm -f "$log"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- program output:"
+  cat "$log"
+  exit 1
+}
+
+start() {
+  "$bin" "$@" >"$log" 2>&1 &
+  pid=$!
+}
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+# Waits (up to $2 seconds) for a visible window whose name matches $1; prints its id.
+wait_window() {
+  local pattern=$1 seconds=$2 id
+  for ((i = 0; i < seconds * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    alive || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The program's visible windows without a name: its report dialogs.
+dialogs() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]] && echo "$id"
+  done
+}
+
+# Answers report dialogs with Enter until none has shown for $1 seconds.
+answer_dialogs() {
+  local quiet=0 id
+  while ((quiet < $1 * 10)) && alive; do
+    id=$(dialogs | head -1)
+    if [[ -n "$id" ]]; then
+      xdotool windowfocus --sync "$id" key Return 2>/dev/null
+      quiet=0
+    else
+      ((quiet++))
+    fi
+    sleep 0.1
+  done
+}
+
+# Waits (up to $1 seconds) for the program to end; prints its exit code.
+wait_exit() {
+  for ((i = 0; i < $1 * 10; i++)); do
+    if ! alive; then
+      wait "$pid"
+      echo $?
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+press_on() {
+  xdotool windowfocus --sync "$1" key "$2" 2>/dev/null
+}
+
+case "$scenario" in
+  esc)
+    [[ -e res/filter.pfarc || -e res.vnt ]] || { echo "skipped: no data set (res/ or res.vnt) here"; exit $kSkip; }
+    start -mode 640x480 -nofs
+    main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
+    answer_dialogs 5
+    alive || fail "the program ended before Esc"
+    press_on "$main" Escape
+    answer_dialogs 2
+    code=$(wait_exit 60) || fail "the program did not end after Esc"
+    [[ "$code" == 0 ]] || fail "exit code $code after Esc"
+    ;;
+  cancel)
+    start
+    setup=$(wait_window "$kSetupTitle" 60) || fail "no setup dialog"
+    press_on "$setup" Escape
+    for ((i = 0; i < 300 && $(alive && echo 1 || echo 0); i++)); do
+      [[ -z "$(xdotool search --onlyvisible --name "$kMainTitle" 2>/dev/null)" ]] ||
+        fail "a main window appeared after cancelling"
+      sleep 0.1
+    done
+    code=$(wait_exit 10) || fail "the program did not end after cancelling"
+    [[ "$code" == 0 ]] || fail "exit code $code after cancelling"
+    ;;
+  mode)
+    start -mode 800x600 -nofs
+    main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
+    [[ -z "$(xdotool search --onlyvisible --name "$kSetupTitle" 2>/dev/null)" ]] ||
+      fail "the setup dialog was shown despite -mode"
+    geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+    [[ "$geometry" == 800x600 ]] || fail "window of $geometry, not 800x600"
+    ;;
+  *)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+echo "passed: $scenario"
