@@ -1,0 +1,356 @@
+// The .3ds reader on files that are cut short, malformed or hostile: every failure
+// is a result code, nothing is read or written out of bounds, and a failed load
+// leaves the scene empty.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "scene_files.h"
+
+namespace {
+
+using namespace chunk3ds;
+
+using Body = std::function<void(Chunk3dsWriter&)>;
+
+// A file whose mesh-editor part is `mdata` and whose keyframer part (after the
+// segment 0 to 100) is `kfdata`.
+std::vector<uint8_t> FileWith(const Body& mdata, const Body& kfdata = [](Chunk3dsWriter&) {}) {
+  Chunk3dsWriter out;
+  out.Begin(M3DMAGIC);
+  out.Chunk(M3D_VERSION, [&] { out.U32(3); });
+  out.Begin(MDATA);
+  out.Chunk(MESH_VERSION, [&] { out.U32(3); });
+  mdata(out);
+  out.End();
+  out.Begin(KFDATA);
+  out.Chunk(KFSEG, [&] {
+    out.U32(0);
+    out.U32(100);
+  });
+  kfdata(out);
+  out.End();
+  out.End();
+  return out.bytes();
+}
+
+// A named triangle object whose sub-chunks `body` writes.
+Body Object(const std::string& name, const Body& body) {
+  return [=](Chunk3dsWriter& out) {
+    out.Begin(NAMED_OBJECT);
+    out.String(name);
+    out.Begin(N_TRI_OBJECT);
+    body(out);
+    out.End();
+    out.End();
+  };
+}
+
+void Points(Chunk3dsWriter& out, uint16_t count, int written) {
+  out.Chunk(POINT_ARRAY, [&] {
+    out.U16(count);
+    for (int i = 0; i < written; ++i) out.Floats({static_cast<float>(i), 0, 0});
+  });
+}
+
+void Faces(Chunk3dsWriter& out, std::vector<uint16_t> indices, const Body& subChunks = [](Chunk3dsWriter&) {}) {
+  out.Begin(FACE_ARRAY);
+  out.U16(static_cast<uint16_t>(indices.size() / 3));
+  for (size_t i = 0; i < indices.size(); i += 3) {
+    out.U16(indices[i]);
+    out.U16(indices[i + 1]);
+    out.U16(indices[i + 2]);
+    out.U16(0);
+  }
+  subChunks(out);
+  out.End();
+}
+
+void NodeFor(Chunk3dsWriter& out, uint16_t tag, const std::string& name, const Body& tracks = [](Chunk3dsWriter&) {}) {
+  out.Begin(tag);
+  out.Chunk(NODE_HDR, [&] {
+    out.String(name);
+    out.U32(0);
+    out.I16(-1);
+  });
+  tracks(out);
+  out.End();
+}
+
+class HostileFile : public SceneFileTest {
+ protected:
+  // Loads and, on failure, checks that nothing was left behind.
+  int LoadChecked(const std::vector<uint8_t>& bytes) {
+    const int result = Load(bytes);
+    if (result != SCENE_OK) {
+      EXPECT_TRUE(SceneIsEmpty()) << "result " << result;
+    }
+    return result;
+  }
+};
+
+TEST_F(HostileFile, EveryTruncationFailsWithReadError) {
+  const std::vector<uint8_t> whole = WriteScene3ds(SampleScene());
+  for (size_t size = 0; size < whole.size(); ++size) {
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+    ASSERT_EQ(SCENE_READ_FAILED, LoadChecked(cut)) << size;
+  }
+}
+
+// The outer length made to fit the cut, so the walk goes inside and meets the
+// cut in some inner chunk or value.
+TEST_F(HostileFile, TruncationInsideAnyChunkFailsOrEndsCleanlyBetweenChunks) {
+  const std::vector<uint8_t> whole = WriteScene3ds(SampleScene());
+  int loaded = 0;
+  for (size_t size = kVersionOffset + 1; size < whole.size(); ++size) {
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+    for (int i = 0; i < 4; ++i) cut[2 + i] = static_cast<uint8_t>(size >> (8 * i));
+    const int result = LoadChecked(cut);
+    EXPECT_TRUE(result == SCENE_OK || result == SCENE_READ_FAILED) << size << ": " << result;
+    if (result == SCENE_OK) ++loaded;
+    library.FreeScene(scene);
+  }
+  EXPECT_LE(loaded, 1);  // only a cut right after the mesh-editor part is whole
+}
+
+TEST_F(HostileFile, ChunkShorterThanItsHeaderFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              out.U16(0x1234);
+              out.U32(4);
+            })));
+}
+
+TEST_F(HostileFile, ChunkRunningPastItsParentFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              out.U16(POINT_ARRAY);
+              out.U32(1000);
+              out.U16(0);
+            }))));
+}
+
+TEST_F(HostileFile, NestingDeeperThanAnyRealFileFails) {
+  auto nested = [](int depth) {
+    return FileWith([depth](Chunk3dsWriter& out) {
+      for (int i = 0; i < depth; ++i) out.Begin(MDATA);
+      for (int i = 0; i < depth; ++i) out.End();
+    });
+  };
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(nested(100)));
+  // A shallower nest is only odd: the mesh-editor part holds nothing, so the
+  // motion pass has no world to animate.
+  EXPECT_EQ(SCENE_NO_SCENE, LoadChecked(nested(50)));
+}
+
+TEST_F(HostileFile, PointCountBeyondTheChunkFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 60000, 3); }))));
+}
+
+TEST_F(HostileFile, FaceIndexPastTheVerticesFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              Points(out, 3, 3);
+              Faces(out, {0, 1, 3});
+            }))));
+}
+
+TEST_F(HostileFile, FacesBeforeTheirPointsFail) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              Faces(out, {0, 1, 2});
+              Points(out, 3, 3);
+            }))));
+}
+
+TEST_F(HostileFile, ASecondPointArrayMustKeepTheCount) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              Points(out, 3, 3);
+              Faces(out, {0, 1, 2});
+              Points(out, 4, 4);
+            }))));
+}
+
+TEST_F(HostileFile, ASecondPointArrayOfTheSameCountReplacesThePoints) {
+  const auto file = FileWith(Object("M",
+                                    [](Chunk3dsWriter& out) {
+                                      Points(out, 3, 3);
+                                      Faces(out, {0, 1, 2});
+                                      out.Chunk(POINT_ARRAY, [&] {
+                                        out.U16(3);
+                                        out.Floats({7, 0, 0, 8, 0, 0, 9, 0, 0});
+                                      });
+                                    }),
+                             [](Chunk3dsWriter& out) { NodeFor(out, OBJECT_NODE_TAG, "M"); });
+  ASSERT_EQ(SCENE_OK, LoadChecked(file));
+  auto* mesh = Find<SceneMesh>("M", WORLD_MESH);
+  EXPECT_EQ(9.0f, mesh->faces[0].vertex[2]->position.x);
+}
+
+TEST_F(HostileFile, MoreTextureCoordinatesThanVerticesFail) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              Points(out, 2, 2);
+              out.Chunk(TEX_VERTS, [&] {
+                out.U16(3);
+                out.Floats({0, 0, 0, 0, 0, 0});
+              });
+            }))));
+}
+
+void Material(Chunk3dsWriter& out, const std::string& name) {
+  out.Begin(MAT_ENTRY);
+  out.Chunk(MAT_NAME, [&] { out.String(name); });
+  out.End();
+}
+
+Body MaterialGroup(const std::string& material, uint16_t face) {
+  return [=](Chunk3dsWriter& out) {
+    out.Chunk(MSH_MAT_GROUP, [&] {
+      out.String(material);
+      out.U16(1);
+      out.U16(face);
+    });
+  };
+}
+
+TEST_F(HostileFile, MaterialGroupFaceIndexPastTheFacesFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              Material(out, "Wood");
+              Object("M", [](Chunk3dsWriter& o) {
+                Points(o, 3, 3);
+                Faces(o, {0, 1, 2}, MaterialGroup("Wood", 1));
+              })(out);
+            })));
+}
+
+TEST_F(HostileFile, MaterialGroupNeedsAMaterialDefinedBefore) {
+  EXPECT_EQ(SCENE_UNKNOWN_NAME, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              Object("M", [](Chunk3dsWriter& o) {
+                Points(o, 3, 3);
+                Faces(o, {0, 1, 2}, MaterialGroup("Wood", 0));
+              })(out);
+              Material(out, "Wood");
+            })));
+  // A mesh of that name is no material.
+  EXPECT_EQ(SCENE_UNKNOWN_NAME, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              Object("Wood", [](Chunk3dsWriter& o) { Points(o, 3, 3); })(out);
+              Object("M", [](Chunk3dsWriter& o) {
+                Points(o, 3, 3);
+                Faces(o, {0, 1, 2}, MaterialGroup("Wood", 0));
+              })(out);
+            })));
+}
+
+TEST_F(HostileFile, LongNamesAreCutTo63Bytes) {
+  const std::string longName(100, 'n');
+  const auto file = FileWith(Object(longName, [](Chunk3dsWriter& out) { Points(out, 3, 3); }),
+                             [&](Chunk3dsWriter& out) { NodeFor(out, OBJECT_NODE_TAG, longName.substr(0, 63)); });
+  ASSERT_EQ(SCENE_OK, LoadChecked(file));
+  EXPECT_NE(nullptr, Find<SceneMesh>(longName.substr(0, 63).c_str(), WORLD_MESH));
+}
+
+TEST_F(HostileFile, NameRunningToTheEndOfItsChunkFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              out.Begin(MAT_ENTRY);
+              out.Chunk(MAT_NAME, [&] { out.Bytes({'a', 'b', 'c'}); });
+              out.End();
+            })));
+}
+
+TEST_F(HostileFile, NameWithByteFFFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith([](Chunk3dsWriter& out) {
+              out.Begin(MAT_ENTRY);
+              out.Chunk(MAT_NAME, [&] { out.Bytes({'a', 0xFF, 'c', 0}); });
+              out.End();
+            })));
+}
+
+Body Camera(const std::string& name) {
+  return [=](Chunk3dsWriter& out) {
+    out.Begin(NAMED_OBJECT);
+    out.String(name);
+    out.Chunk(N_CAMERA, [&] { out.Floats({0, 0, 0, 0, 1, 0, 0, 50}); });
+    out.End();
+  };
+}
+
+TEST_F(HostileFile, NodeNamingARecordOfAnotherKindOrNoneGives256) {
+  EXPECT_EQ(SCENE_UNKNOWN_NAME,
+            LoadChecked(FileWith(Camera("Cam"), [](Chunk3dsWriter& out) { NodeFor(out, OBJECT_NODE_TAG, "Cam"); })));
+  EXPECT_EQ(SCENE_UNKNOWN_NAME,
+            LoadChecked(FileWith(Camera("Cam"), [](Chunk3dsWriter& out) { NodeFor(out, CAMERA_NODE_TAG, "Other"); })));
+  EXPECT_EQ(SCENE_UNKNOWN_NAME, LoadChecked(FileWith(Camera("Cam"), [](Chunk3dsWriter& out) {
+              NodeFor(out, OBJECT_NODE_TAG, "$AMBIENT$");
+            })));
+}
+
+TEST_F(HostileFile, MorphTargetThatDoesNotExistGives256) {
+  const auto file = FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 3, 3); }), [](Chunk3dsWriter& out) {
+    NodeFor(out, OBJECT_NODE_TAG, "M", [](Chunk3dsWriter& o) {
+      WriteTrack3ds(o, MORPH_TRACK_TAG, {.keys = {Key3ds::Morph(0, "Nowhere")}});
+    });
+  });
+  EXPECT_EQ(SCENE_UNKNOWN_NAME, LoadChecked(file));
+}
+
+TEST_F(HostileFile, KeyCountBeyondTheChunkFails) {
+  const auto file = FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 3, 3); }), [](Chunk3dsWriter& out) {
+    NodeFor(out, OBJECT_NODE_TAG, "M", [](Chunk3dsWriter& o) {
+      o.Chunk(POS_TRACK_TAG, [&] {
+        o.U16(0);
+        for (int i = 0; i < 8; ++i) o.U8(0);
+        o.U16(65535);
+        o.U16(0);
+      });
+    });
+  });
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(file));
+}
+
+TEST_F(HostileFile, TrackBeforeAnyNodeHasNowhereToGo) {
+  const auto file = FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 3, 3); }), [](Chunk3dsWriter& out) {
+    WriteTrack3ds(out, POS_TRACK_TAG, {.keys = {Key3ds::Vector(0, 0, 0, 0)}});
+  });
+  EXPECT_EQ(SCENE_NO_SCENE, LoadChecked(file));
+}
+
+TEST_F(HostileFile, UnknownChunksAndUnreadDataAreSkipped) {
+  const auto file = FileWith(
+      [](Chunk3dsWriter& out) {
+        out.Chunk(0x7777, [&] { out.Bytes(std::vector<uint8_t>(40, 0xEE)); });
+        Points(out, 5, 5);  // outside any object: nothing to fill
+        out.Begin(MAT_ENTRY);
+        out.Chunk(MAT_NAME, [&] { out.String("Wood"); });
+        out.Begin(MAT_DIFFUSE);
+        out.Chunk(COLOR_24, [&] { out.Bytes({255, 0, 0, 9, 9, 9, 9}); });  // longer than its colour
+        out.End();
+        out.End();
+        Object("M", [](Chunk3dsWriter& o) {
+          o.Chunk(0x4199, [&] { o.U32(12345); });
+          Points(o, 3, 3);
+        })(out);
+      },
+      [](Chunk3dsWriter& out) {
+        out.Chunk(0xB00A, [&] { out.String("ignored"); });
+        NodeFor(out, OBJECT_NODE_TAG, "M", [](Chunk3dsWriter& o) { o.Chunk(0xB027, [&] { o.U32(1); }); });
+      });
+  ASSERT_EQ(SCENE_OK, LoadChecked(file));
+  EXPECT_EQ(1.0f, Find<SceneMaterial>("Wood", WORLD_MATERIAL)->diffuse.x);
+  EXPECT_EQ(3, Find<SceneMesh>("M", WORLD_MESH)->vertexCount);
+}
+
+// Random damage anywhere: the reader either loads or reports, never crashes, and
+// leaves nothing behind when it reports.
+TEST_F(HostileFile, RandomDamageIsReportedOrSurvived) {
+  const std::vector<uint8_t> whole = WriteScene3ds(SampleScene());
+  std::mt19937 random(20001);
+  std::uniform_int_distribution<size_t> position(0, whole.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 600; ++round) {
+    std::vector<uint8_t> damaged = whole;
+    const int changes = 1 + round % 4;
+    for (int i = 0; i < changes; ++i) damaged[position(random)] = static_cast<uint8_t>(byte(random));
+    LoadChecked(damaged);
+    library.FreeScene(scene);
+  }
+}
+
+}  // namespace
