@@ -91,6 +91,15 @@ void SetSharedLightingAndFog() {
   glDisable(GL_FOG);
 }
 
+// The children as stage pointers, in `order`.
+std::array<Stage*, DemoStage::kSlotCount> InOrder(
+    const std::array<std::unique_ptr<Stage>, DemoStage::kSlotCount>& children,
+    const Order& order) {
+  std::array<Stage*, DemoStage::kSlotCount> stages{};
+  for (size_t i = 0; i < order.size(); ++i) stages[i] = children[order[i]].get();
+  return stages;
+}
+
 }  // namespace
 
 DemoStage::DemoStage() {
@@ -108,29 +117,14 @@ DemoStage::DemoStage() {
   place(kPolyhedron, std::make_unique<PolyhedronStage>());
   place(kMeshScene, std::make_unique<MeshSceneStage>());
   place(kPictureScene, std::make_unique<PictureSceneStage>());
-  auto secondBlobSurface = std::make_unique<BlobSurfaceStage>();
-  BlobSurfaceStage& fogged = *secondBlobSurface;
-  place(kSecondBlobSurface, std::move(secondBlobSurface));
-  fogged.variant = 1;
+  place(kSecondBlobSurface, std::make_unique<BlobSurfaceStage>());
+  static_cast<BlobSurfaceStage&>(*children[kSecondBlobSurface]).variant = 1;  // fogged, bluish
   place(kSceneTree, std::make_unique<SceneTreeStage>());
 }
 
 DemoStage::~DemoStage() {
   for (Slot slot : kDestroyOrder) children[slot].reset();
 }
-
-namespace {
-
-// The children as stage pointers, in `order`.
-std::array<Stage*, DemoStage::kSlotCount> InOrder(
-    const std::array<std::unique_ptr<Stage>, DemoStage::kSlotCount>& children,
-    const Order& order) {
-  std::array<Stage*, DemoStage::kSlotCount> stages{};
-  for (size_t i = 0; i < order.size(); ++i) stages[i] = children[order[i]].get();
-  return stages;
-}
-
-}  // namespace
 
 int DemoStage::Init() {
   SetSharedLightingAndFog();
