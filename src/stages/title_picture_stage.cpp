@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kFadeInEnd = 0.03f;      // fraction of the life spent fading in
+constexpr float kFadeInRate = 33.33f;    // about 1 / kFadeInEnd
 constexpr float kFadeOutStart = 0.7f;    // fraction at which the fade-out begins
 constexpr float kFadeOutRate = 10.0f;    // black at 80 % of the life
 constexpr float kPictureHalfWidth = 0.6815f;
@@ -34,7 +35,7 @@ void TitlePictureStage::Update(float time, int32_t position) {
 
   const float passed = localTime > 0.0f ? localTime / duration : 0.0f;
   fade = 1.0f;
-  if (passed < kFadeInEnd) fade = 33.33f * passed;
+  if (passed < kFadeInEnd) fade = kFadeInRate * passed;
   if (passed > kFadeOutStart) fade = 1.0f - (passed - kFadeOutStart) * kFadeOutRate;
 }
 
