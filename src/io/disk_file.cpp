@@ -56,7 +56,9 @@ std::string FindIgnoringCase(const fs::path& path) {
 std::string FindDiskFile(const std::string& name) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.empty()) return {};
+  // A name ending in a separator names a folder (or an archive entry with an
+  // empty name), never a file.
+  if (path.empty() || path.back() == '/') return {};
   if (IsRegularFile(path)) return path;
   return FindIgnoringCase(path);
 }
