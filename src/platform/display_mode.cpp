@@ -22,14 +22,25 @@ bool ChangeMode(Window* window, int width, int height, int refresh) {
   return SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
+// Fullscreen over the desktop in its own mode. Where no window manager answers
+// the request (a bare X server), the window must cover the screen by itself, so
+// it is made frameless and screen-sized first.
+bool CoverDesktop(Window* window) {
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(window->sdl);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+  SDL_SetWindowPosition(window->sdl, bounds.x, bounds.y);
+  SDL_SetWindowSize(window->sdl, bounds.w, bounds.h);
+  return SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
 }  // namespace
 
 int EnterFullscreen(Window* window, int width, int height, int refresh, bool* desktopMode) {
   *desktopMode = false;
   if (ChangeMode(window, width, height, refresh)) return 0;
-  if (SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    return kDisplayChangeFailed;
-  }
+  if (!CoverDesktop(window)) return kDisplayChangeFailed;
   *desktopMode = true;
   return 0;
 }

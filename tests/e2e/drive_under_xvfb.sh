@@ -3,6 +3,8 @@
 #   drive_under_xvfb.sh esc BIN     -mode 640x480 -nofs: the show draws, Esc ends it, exit 0
 #   drive_under_xvfb.sh cancel BIN  the setup dialog, Esc cancels it: exit 0, no main window
 #   drive_under_xvfb.sh mode BIN    -mode 800x600 -nofs: no dialog, an 800x600 window
+#   drive_under_xvfb.sh help BIN    (no X server) -help prints the usage, exit 0
+#   drive_under_xvfb.sh nodisplay BIN  (no X server) one line saying so, exit non-zero
 # Report dialogs (the software-renderer warning on Xvfb) are answered with Enter,
 # as a user would. Exit 77 means "skipped".
 set -uo pipefail
@@ -13,6 +15,24 @@ readonly kSetupTitle="^Vantaris Tessary '2000$"
 
 scenario=${1:?scenario}
 bin=${2:?program}
+
+case "$scenario" in
+  help)
+    usage=$("$bin" -help) || { echo "FAILED: -help exited with $?"; exit 1; }
+    grep -q -- "-mode WxH\[@HZ\]" <<<"$usage" || { echo "FAILED: usage lacks -mode: $usage"; exit 1; }
+    echo "passed: help"
+    exit 0
+    ;;
+  nodisplay)
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" -mode 640x480 2>&1)
+    code=$?
+    [[ $code != 0 ]] || { echo "FAILED: exit code 0 without a display"; exit 1; }
+    [[ $(wc -l <<<"$output") == 1 && "$output" == *"no display found"* ]] ||
+      { echo "FAILED: not one clear line: $output"; exit 1; }
+    echo "passed: nodisplay"
+    exit 0
+    ;;
+esac
 
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   for tool in xvfb-run xdotool; do
