@@ -101,16 +101,18 @@ KeyNode* LastEarlierNodeWithId(KeyNode* node, int id) {
 
 }  // namespace
 
-const char* WorldRecordName(const WorldNode* node) {
-  switch (node->kind) {
-    case WORLD_CAMERA: return As<SceneCamera>(node->record)->name;
-    case WORLD_LIGHT: return As<SceneLight>(node->record)->name;
-    case WORLD_MESH: return As<SceneMesh>(node->record)->name;
-    case WORLD_MATERIAL: return As<SceneMaterial>(node->record)->name;
-    case WORLD_AMBIENT: return As<SceneAmbient>(node->record)->name;
+const char* RecordName(int kind, const void* record) {
+  switch (kind) {
+    case WORLD_CAMERA: return As<SceneCamera>(record)->name;
+    case WORLD_LIGHT: return As<SceneLight>(record)->name;
+    case WORLD_MESH: return As<SceneMesh>(record)->name;
+    case WORLD_MATERIAL: return As<SceneMaterial>(record)->name;
+    case WORLD_AMBIENT: return As<SceneAmbient>(record)->name;
     default: return nullptr;
   }
 }
+
+const char* WorldRecordName(const WorldNode* node) { return RecordName(node->kind, node->record); }
 
 int WorldRecordId(int kind, const void* record) {
   switch (kind) {

@@ -269,6 +269,8 @@ struct SceneData {
   KeyNode* nodeTail;
 };
 
+// The name of a record of world kind `kind` (null when it has none).
+const char* RecordName(int kind, const void* record);
 // The name of a world node's record (null when it has none).
 const char* WorldRecordName(const WorldNode* node);
 // The world id of a record of world kind `kind`.
