@@ -36,8 +36,8 @@ struct PixelFormat {
   int depthBits = 16;
 };
 
-// Creates a visible-to-be window with a client area of width x height at 0,0 and
-// sends it kMsgCreate. Null when the system refuses (reason on standard error).
+// Creates the window, still hidden, with a client area of width x height at 0,0,
+// and sends it kMsgCreate. Null when the system refuses (reason on standard error).
 Window* CreateAppWindow(const char* title, int width, int height, const ImageView& icon,
                         WindowProcedure procedure);
 
