@@ -231,24 +231,25 @@ XfName SplitForXf(const std::string& path) {
   return {split == 0 ? std::string("/") : std::string(path, 0, split), std::string(path, split + 1)};
 }
 
-int Usage() {
-  std::fprintf(stderr,
+int Usage(FILE* out, int status) {
+  std::fprintf(out,
                "usage: 3dsinfo FILE.3ds [FRAME]\n"
                "Prints the frame range, world records and keyframer tree of a 3D Studio\n"
                "scene and, with FRAME, its pose there. FILE may lie inside an XDA archive:\n"
                "ARCHIVE.vnt\\folder\\scene.3ds.\n");
-  return 2;
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") return Usage();
+  if (argc == 2 && std::string(argv[1]) == "--help") return Usage(stdout, 0);
+  if (argc < 2 || argc > 3) return Usage(stderr, 2);
   float frame = 0;
   if (argc == 3) {
     char* end = nullptr;
     frame = std::strtof(argv[2], &end);
-    if (end == argv[2] || *end != '\0') return Usage();
+    if (end == argv[2] || *end != '\0') return Usage(stderr, 2);
   }
   const XfName file = SplitForXf(argv[1]);
   XF_SetSearchPath(file.directory.c_str());
