@@ -21,6 +21,7 @@ struct PictureCase {
   int alphaMode;
   int level;
   int width, height, bitsPerPixel;
+  bool keyed = false;  // parts of it are transparent
 };
 
 // Width, height and component count from a JPEG's start-of-frame marker.
@@ -96,9 +97,9 @@ TEST_P(EveryPicture, LoadsAsItsStageAsksAtItsStoredSize) {
 }
 
 // Transparency that takes shape: some texels clear, some solid.
-TEST_P(EveryPicture, HasClearAndSolidTexelsWhereItCarriesAlpha) {
+TEST_P(EveryPicture, HasClearAndSolidTexelsWhereItIsKeyed) {
   const PictureCase& picture = GetParam();
-  if (picture.bitsPerPixel != 32) GTEST_SKIP() << "no alpha channel";
+  if (!picture.keyed) GTEST_SKIP() << "not keyed";
   const TextureLevel level = Load(picture.colour, picture.alpha, picture.alphaMode);
   int clear = 0, solid = 0;
   for (size_t i = 3; i < level.rgba.size(); i += 4) {
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"back\\tlo2_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
                       PictureCase{"back\\tex2_128.jpg", nullptr, kNone, 0, 128, 128, 24},
                       PictureCase{"back\\greets_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"darkdisc.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32},
+                      PictureCase{"darkdisc.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
                       PictureCase{"vnt2_t.jpg", nullptr, kNone, 0, 512, 512, 24},
                       PictureCase{"env1.jpg", nullptr, kNone, 0, 256, 256, 24},
                       PictureCase{"p\\pict01_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
@@ -123,21 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"p\\pict03_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
                       PictureCase{"makai1.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
                       PictureCase{"makai2.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"space.jpg", "space.jpg", kAlphaPicture, kMipmapAverage, 256, 256, 32},
+                      PictureCase{"space.jpg", "space.jpg", kAlphaPicture, kMipmapAverage, 256, 256, 32, true},
                       PictureCase{"styar.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
                       PictureCase{"vnt_logo.jpg", nullptr, kNone, 0, 1024, 512, 24},
                       PictureCase{"circle.jpg", "circle_a.jpg", kAlphaPicture, 0, 256, 256, 32},
-                      PictureCase{"g\\1.jpg", nullptr, kAlphaSum, 0, 512, 512, 32},
-                      PictureCase{"g\\2.jpg", nullptr, kAlphaSum, 0, 512, 512, 32},
-                      PictureCase{"g\\3.jpg", nullptr, kAlphaSum, 0, 512, 512, 32},
-                      PictureCase{"back\\tex1_256.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32},
-                      PictureCase{"back\\pas_128.jpg", nullptr, kAlphaMean, 0, 128, 128, 32},
-                      PictureCase{"back\\lg_pic01.jpg", "back\\lg_pic01_a.jpg", kAlphaPicture, 0, 512, 512, 32},
-                      PictureCase{"auth\\credit0.jpg", "auth\\credit0-a.jpg", kAlphaPicture, 0, 512, 512, 32},
-                      PictureCase{"auth\\credit1.jpg", "auth\\credit1-a.jpg", kAlphaPicture, 0, 512, 512, 32},
-                      PictureCase{"auth\\credit2.jpg", "auth\\credit2-a.jpg", kAlphaPicture, 0, 512, 512, 32},
-                      PictureCase{"auth\\credit3.jpg", "auth\\credit3-a.jpg", kAlphaPicture, 0, 512, 512, 32},
-                      PictureCase{"auth\\credit4.jpg", "auth\\credit4-a.jpg", kAlphaPicture, 0, 512, 512, 32},
+                      PictureCase{"g\\1.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+                      PictureCase{"g\\2.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+                      PictureCase{"g\\3.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+                      PictureCase{"back\\tex1_256.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
+                      PictureCase{"back\\pas_128.jpg", nullptr, kAlphaMean, 0, 128, 128, 32, true},
+                      PictureCase{"back\\lg_pic01.jpg", "back\\lg_pic01_a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+                      PictureCase{"auth\\credit0.jpg", "auth\\credit0-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+                      PictureCase{"auth\\credit1.jpg", "auth\\credit1-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+                      PictureCase{"auth\\credit2.jpg", "auth\\credit2-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+                      PictureCase{"auth\\credit3.jpg", "auth\\credit3-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+                      PictureCase{"auth\\credit4.jpg", "auth\\credit4-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
                       PictureCase{"p\\pict01_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
                       PictureCase{"p\\pict02_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
                       PictureCase{"p\\pict03_s.jpg", nullptr, kNone, 0, 1024, 512, 24}));
@@ -180,6 +181,19 @@ TEST_F(DataSetPictures, KeyedPicturesAreClearWhereTheyAreDark) {
   const TextureLevel frame = Load("back\\tex1_256.jpg", nullptr, kAlphaRootSquares);
   EXPECT_LT(frame.Pixel(128, 128)[3], 16) << "the frame's centre";
   EXPECT_GT(MaxAlpha(frame, 0, 16), 200) << "the frame's top edge";
+}
+
+// The logo stage multiplies the screen by (1 + the circle's colour where its
+// alpha is solid): solid and black outside the ring leaves the logo untouched.
+TEST_F(DataSetPictures, CircleIsSolidAndBlackOutsideItsRing) {
+  const TextureLevel circle = Load("circle.jpg", "circle_a.jpg", kAlphaPicture);
+  int brightest = 0;
+  for (size_t i = 0; i < circle.rgba.size(); i += 4) {
+    EXPECT_GT(circle.rgba[i + 3], 240) << "texel " << i / 4;
+    brightest = std::max<int>(brightest, circle.rgba[i]);
+  }
+  for (int corner : {0, circle.width - 1}) EXPECT_LT(circle.Pixel(corner, corner)[0], 12);
+  EXPECT_GT(brightest, 100);
 }
 
 }  // namespace

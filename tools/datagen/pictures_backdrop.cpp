@@ -62,15 +62,16 @@ Image PlateTile() {
     const float cx = std::fmod(x, kCell) - kCell / 2, cy = std::fmod(y, kCell) - kCell / 2;
     const float edge = std::max(std::fabs(cx), std::fabs(cy));  // 0 centre .. 32 at the groove
     const float grain = Fbm(x / 16.0f, y / 16.0f, 31, 3, 8) * 0.06f;
-    Colour c = Mix(Hex(0x0A1230), Hex(0x1A2A5A), 0.5f - cy / kCell + grain);
+    // Kept dark and quiet: the tile scrolls behind the 3D effects.
+    Colour c = Mix(Hex(0x060A1C), Hex(0x101A3A), 0.5f - cy / kCell + grain);
     // Bevel: the plate's rim catches light from the top-left.
-    if (edge > 24.0f && edge < 29.0f) c = Add(c, Scale(Hex(0x3050A0), (cx + cy < 0 ? 0.6f : -0.3f)));
-    // Groove with a cyan light line.
+    if (edge > 24.0f && edge < 29.0f) c = Add(c, Scale(Hex(0x203870), (cx + cy < 0 ? 0.5f : -0.2f)));
+    // Groove with a faint cyan light line.
     const float groove = std::exp(-std::pow((32.0f - edge) / 1.6f, 2.0f));
-    c = Add(c, Scale(Hex(0x40E0FF), 0.8f * groove));
+    c = Add(c, Scale(Hex(0x30A0C0), 0.45f * groove));
     // A small lamp at the plate's centre.
     const float lamp = std::exp(-(cx * cx + cy * cy) / 18.0f);
-    return Add(c, Scale(Hex(0xFFB040), 0.9f * lamp));
+    return Add(c, Scale(Hex(0xFFB040), 0.6f * lamp));
   });
   return image;
 }

@@ -70,24 +70,24 @@ Image OpeningLogo() {
   return image;
 }
 
-// The expanding circle: a ring of shifting colour; its alpha picture holds the ring's shape.
+// The expanding circle. The logo stage lays it with the texture's colour where
+// its alpha is solid and multiplies the screen by (1 + that colour), so the alpha
+// picture is solid all over and the colour is black outside the ring: the logo is
+// left as it is there and lit where the ring passes.
 void CirclePictures(DataSet& data) {
   constexpr int kSize = 256;
   constexpr float kCentre = kSize / 2.0f;
   Image colour(kSize, kSize, 3), alpha(kSize, kSize, 1);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = x + 0.5f - kCentre, dy = y + 0.5f - kCentre;
-      const float r = std::hypot(dx, dy) / kCentre;  // 0 centre .. 1 edge
-      const float angle = std::atan2(dy, dx);
-      const float ring = std::exp(-std::pow((r - 0.82f) / 0.06f, 2.0f));
-      const float inner = std::exp(-std::pow((r - 0.6f) / 0.16f, 2.0f)) * 0.35f;
-      const float fade = Coverage((r - 0.97f) * kCentre, 3.0f);
-      const Colour hue = Palette({{0.0f, Hex(0x40E0FF)}, {0.5f, Hex(0xC060FF)}, {1.0f, Hex(0x40E0FF)}},
-                                 (angle + kPi) / (2 * kPi));
-      colour.Set(x, y, Add(Scale(hue, 0.4f + 0.6f * inner / 0.35f), Scale(Hex(0xFFFFFF), ring * 0.7f)));
-      alpha.At(x, y)[0] = std::min(1.0f, ring + inner) * fade;
-    }
+  alpha.Fill(Colour{1, 1, 1});
+  colour.Shade([&](float x, float y) {
+    const float dx = x - kCentre, dy = y - kCentre;
+    const float r = std::hypot(dx, dy) / kCentre;  // 0 centre .. 1 edge
+    const float ring = std::exp(-std::pow((r - 0.82f) / 0.05f, 2.0f));
+    const float inner = std::exp(-std::pow((r - 0.66f) / 0.12f, 2.0f)) * 0.25f;
+    const Colour hue = Palette({{0.0f, Hex(0x40E0FF)}, {0.5f, Hex(0xC060FF)}, {1.0f, Hex(0x40E0FF)}},
+                               (std::atan2(dy, dx) + kPi) / (2 * kPi));
+    return Scale(Add(Scale(hue, inner), Scale(Mix(hue, Hex(0xFFFFFF), 0.5f), ring * 0.6f)), Coverage((r - 0.97f) * kCentre, 3.0f));
+  });
   data.AddPicture("circle.jpg", colour);
   data.AddPicture("circle_a.jpg", alpha);
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kLoopFrames = 150;
 constexpr float kPi = 3.14159265f;
-constexpr float kWallDistance = 14;
+constexpr float kWallDistance = 19;
 // After the stage's half turn, the file's -z points up on the screen.
 constexpr Point3ds kScreenUp{0, 0, -1};
 
@@ -39,10 +39,10 @@ void Walls(Scene3dsFile& file) {
   for (int i = 0; i < 6; ++i) {
     const Point3ds n = kWallNormals[i];
     MeshBuilder wall;
-    const Point3ds half{n.x != 0 ? 1.0f : 12.0f, n.y != 0 ? 1.0f : 12.0f, n.z != 0 ? 1.0f : 12.0f};
+    const Point3ds half{n.x != 0 ? 1.0f : 17.0f, n.y != 0 ? 1.0f : 17.0f, n.z != 0 ? 1.0f : 17.0f};
     wall.Box({0, 0, 0}, half, 0, kScreenUp);
     const std::string name = "Wall" + std::to_string(i + 1);
-    const Point3ds shut = n * kWallDistance, open = n * (kWallDistance + 7);
+    const Point3ds shut = n * kWallDistance, open = n * (kWallDistance + 9);
     file.objects.push_back(wall.Mesh(name, shut, kWallMaterials[i]));
     // Breathing: out with ease, back in; the loop's ends meet at rest.
     Track3ds breath = MakeTrack({Key3ds::Vector(0, shut.x, shut.y, shut.z).Tcb(0, 0, 0, 0.3f, 0.3f),
@@ -55,7 +55,7 @@ void Walls(Scene3dsFile& file) {
 
 void Core(Scene3dsFile& file) {
   MeshBuilder core;
-  core.Box({0, 0, 0}, {6, 6, 6}, 0, kScreenUp);
+  core.Box({0, 0, 0}, {8, 8, 8}, 0, kScreenUp);
   file.objects.push_back(core.Mesh("Core", {0, 0, 0}, "Pict3"));
   const float axis = 1 / std::sqrt(3.0f);
   file.nodes.push_back(ObjectNode(kCore, "Core", kTilt, At({0, 0, 0}), FullTurn({axis, axis, axis}, -1)));
@@ -65,9 +65,9 @@ void Orbit(Scene3dsFile& file) {
   file.nodes.push_back(DummyNode(kOrbit, "Orbit", -1, At({0, 0, 0}), FullTurn({0, 0, 1}, -1)));
   for (int i = 0; i < 3; ++i) {
     const float angle = i * 2 * kPi / 3;
-    const Point3ds place{40 * std::cos(angle), 40 * std::sin(angle), 0};
+    const Point3ds place{48 * std::cos(angle), 48 * std::sin(angle), 0};
     MeshBuilder tile;
-    tile.Box({0, 0, 0}, {7, 1, 5}, 0, kScreenUp);
+    tile.Box({0, 0, 0}, {9, 1, 6.5f}, 0, kScreenUp);
     const std::string name = "Tile" + std::to_string(i + 1);
     file.objects.push_back(tile.Mesh(name, place, "Pict" + std::to_string(i + 1)));
     file.nodes.push_back(ObjectNode(kTile1 + i, name, kOrbit, At(place), FullTurn({0, 0, 1})));
