@@ -61,7 +61,7 @@ void TitleLettering(Image& image, int centreX, int baseline, float size) {
 Image OpeningLogo() {
   Image image = ScreenCanvas();
   NebulaAndGrid(image, kScreenHeight * 0.62f);
-  TitleLettering(image, kScreenWidth / 2, 360, 170);
+  TitleLettering(image, kScreenWidth / 2, 350, 150);
   const std::string subtitle(content::kSubtitle);
   GlowText(image, Typeface::kSerifItalic, subtitle, 84, kScreenWidth / 2, 455, Align::kCentre, Hex(0x40C0FF), 1.2f, 8);
   DrawText(image, Typeface::kSerifItalic, subtitle, 84, kScreenWidth / 2, 455, Align::kCentre, Hex(0xE0F4FF));
@@ -86,7 +86,7 @@ void CirclePictures(DataSet& data) {
     const float inner = std::exp(-std::pow((r - 0.66f) / 0.12f, 2.0f)) * 0.25f;
     const Colour hue = Palette({{0.0f, Hex(0x40E0FF)}, {0.5f, Hex(0xC060FF)}, {1.0f, Hex(0x40E0FF)}},
                                (std::atan2(dy, dx) + kPi) / (2 * kPi));
-    return Scale(Add(Scale(hue, inner), Scale(Mix(hue, Hex(0xFFFFFF), 0.5f), ring * 0.6f)), Coverage((r - 0.97f) * kCentre, 3.0f));
+    return Scale(Add(Scale(hue, inner), Scale(Mix(hue, Hex(0xFFFFFF), 0.5f), ring * 0.9f)), Coverage((r - 0.97f) * kCentre, 3.0f));
   });
   data.AddPicture("circle.jpg", colour);
   data.AddPicture("circle_a.jpg", alpha);

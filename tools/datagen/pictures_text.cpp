@@ -19,16 +19,14 @@ Image Greetings() {
     const float wave = 0.5f + 0.5f * std::sin(x * 0.012f + 4 * Fbm(x / 300, y / 300, 111, 3));
     return Mix(Hex(0x03121A), Hex(0x0C2A3A), wave * (1 - y / kScreenHeight * 0.6f));
   });
-  GlowText(image, Typeface::kSerifItalic, "greetings", 110, kScreenWidth / 2, 150, Align::kCentre, Hex(0x30C0B0), 1.0f, 10);
-  DrawText(image, Typeface::kSerifItalic, "greetings", 110, kScreenWidth / 2, 150, Align::kCentre, Hex(0xD0FFF0));
-  DrawLine(image, 200, 190, kScreenWidth - 200, 190, 2, Hex(0x60A0A0), 0.8f);
-  const int columns = 2, rows = static_cast<int>(content::kGreetings.size()) / columns;
+  // The names stand in a column on the right: the scrolling lines pass over the left half.
+  const int column = kScreenWidth * 3 / 4;
+  GlowText(image, Typeface::kSerifItalic, "greetings", 96, column, 130, Align::kCentre, Hex(0x30C0B0), 1.0f, 10);
+  DrawText(image, Typeface::kSerifItalic, "greetings", 96, column, 130, Align::kCentre, Hex(0xD0FFF0));
+  DrawLine(image, column - 180, 165, column + 180, 165, 2, Hex(0x60A0A0), 0.8f);
   for (size_t i = 0; i < content::kGreetings.size(); ++i) {
-    const int column = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
-    const int x = kScreenWidth / 4 + column * kScreenWidth / 2;
-    const int baseline = 270 + row * 78;
     const std::string name(content::kGreetings[i]);
-    DrawText(image, Typeface::kSans, name, 40, x, baseline, Align::kCentre, Hex(0x90C8D0), 0.9f, 2);
+    DrawText(image, Typeface::kSans, name, 34, column, 220 + static_cast<int>(i) * 44, Align::kCentre, Hex(0x90C8D0), 0.9f, 2);
   }
   Vignette(image, 0.4f);
   return image;
