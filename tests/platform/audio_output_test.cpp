@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
@@ -45,11 +46,11 @@ class AudioRealTimeTest : public ::testing::TestWithParam<audio::Output> {
     audio::SelectOutput(audio::Output::kDevice);
   }
 
-  uint32_t StartTune() {
+  // Starts `module` playing on the output under test.
+  uint32_t StartTune(const std::vector<uint8_t>& module) {
     audio::SelectOutput(GetParam());
     EXPECT_TRUE(audio::Init(-1, audio::kSampleRate, 16)) << audio::ErrorGetCode();
     audio::Start();
-    const auto module = ThreeOrderTune();
     const uint32_t music = audio::MusicLoad(module.data(), module.size());
     audio::MusicPlay(music);
     return music;
@@ -58,16 +59,20 @@ class AudioRealTimeTest : public ::testing::TestWithParam<audio::Output> {
   ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 
+// 256 rows of 20 ms: long enough to outlast a sleep on a busy machine.
+std::vector<uint8_t> LongTune() { return TestTune({64}, {0, 0, 0, 0}); }
+
 TEST_P(AudioRealTimeTest, PositionAdvancesWithTime) {
-  const uint32_t music = StartTune();
+  const uint32_t music = StartTune(LongTune());
   // 200 ms are 10 rows of the tune; the device holds less than 50 ms.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(audio::ChannelIsActive(music), 1);
-  EXPECT_GE(audio::ChannelGetPosition(music), Packed(1, 0));
+  const uint32_t position = audio::ChannelGetPosition(music);
+  EXPECT_GE((position & 0xFFFF) * 64 + (position >> 16), 7u) << std::hex << position;
 }
 
 TEST_P(AudioRealTimeTest, PausedMusicStaysWhereItWas) {
-  const uint32_t music = StartTune();
+  const uint32_t music = StartTune(LongTune());
   audio::ChannelPause(music);
   // What the device held when the pause came is heard first.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -78,7 +83,7 @@ TEST_P(AudioRealTimeTest, PausedMusicStaysWhereItWas) {
 }
 
 TEST_P(AudioRealTimeTest, SongEndsByItself) {
-  const uint32_t music = StartTune();
+  const uint32_t music = StartTune(ThreeOrderTune());
   // The tune lasts 14 rows of 20 ms.
   for (int wait = 0; wait < 100 && audio::ChannelIsActive(music); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
