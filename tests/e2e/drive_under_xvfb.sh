@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program under a fresh Xvfb server with xdotool.
 #   drive_under_xvfb.sh esc BIN     -mode 640x480 -nofs: the show draws, Esc ends it, exit 0
+#   drive_under_xvfb.sh accept BIN  the setup dialog, Enter accepts 640x480: the show covers
+#                                   the screen (fullscreen), Esc ends it, exit 0
 #   drive_under_xvfb.sh cancel BIN  the setup dialog, Esc cancels it: exit 0, no main window
 #   drive_under_xvfb.sh mode BIN    -mode 800x600 -nofs: no dialog, an 800x600 window
 #   drive_under_xvfb.sh help BIN    (no X server) -help prints the usage, exit 0
@@ -116,17 +118,37 @@ press_on() {
   xdotool windowfocus --sync "$1" key "$2" 2>/dev/null
 }
 
+need_data_set() {
+  [[ -e res/filter.pfarc || -e res.vnt ]] || { echo "skipped: no data set (res/ or res.vnt) here"; exit $kSkip; }
+}
+
+# Lets the show draw a while, then ends it with Esc as a user would.
+end_show_with_esc() {
+  answer_dialogs 5
+  alive || fail "the program ended before Esc"
+  press_on "$1" Escape
+  answer_dialogs 2
+  code=$(wait_exit 60) || fail "the program did not end after Esc"
+  [[ "$code" == 0 ]] || fail "exit code $code after Esc"
+}
+
 case "$scenario" in
   esc)
-    [[ -e res/filter.pfarc || -e res.vnt ]] || { echo "skipped: no data set (res/ or res.vnt) here"; exit $kSkip; }
+    need_data_set
     start -mode 640x480 -nofs
     main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
-    answer_dialogs 5
-    alive || fail "the program ended before Esc"
-    press_on "$main" Escape
-    answer_dialogs 2
-    code=$(wait_exit 60) || fail "the program did not end after Esc"
-    [[ "$code" == 0 ]] || fail "exit code $code after Esc"
+    end_show_with_esc "$main"
+    ;;
+  accept)
+    need_data_set
+    start
+    setup=$(wait_window "$kSetupTitle" 60) || fail "no setup dialog"
+    press_on "$setup" Return
+    main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\" after Enter"
+    answer_dialogs 3
+    geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+    [[ "$geometry" == 1280x1024 ]] || fail "fullscreen window of $geometry, not the screen's 1280x1024"
+    end_show_with_esc "$main"
     ;;
   cancel)
     start
