@@ -58,8 +58,8 @@ constexpr int64_t SizeParam(int width, int height) {
 class MessageHandler {
  public:
   virtual ~MessageHandler() = default;
-  virtual int HandleMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam) {
-    (void)window, (void)message, (void)wParam, (void)lParam;
+  virtual int HandleMessage(Window* /*window*/, uint32_t /*message*/, uint64_t /*wParam*/,
+                            int64_t /*lParam*/) {
     return 0;
   }
   virtual void Frame() {}
