@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,15 @@ struct PictureCase {
   int width, height, bitsPerPixel;
   bool keyed = false;  // parts of it are transparent
 };
+
+// Test names and messages show the picture's file name.
+void PrintTo(const PictureCase& picture, std::ostream* out) { *out << picture.colour; }
+std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) {
+  std::string name = info.param.colour;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
 
 // Width, height and component count from a JPEG's start-of-frame marker.
 struct JpegShape {
@@ -141,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"auth\\credit4.jpg", "auth\\credit4-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
                       PictureCase{"p\\pict01_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
                       PictureCase{"p\\pict02_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"p\\pict03_s.jpg", nullptr, kNone, 0, 1024, 512, 24}));
+                      PictureCase{"p\\pict03_s.jpg", nullptr, kNone, 0, 1024, 512, 24}),
+    CaseName);
 
 // A picture cut into bands at `cuts` (fractions of its height): each band holds
 // something solid, and the rows where it is cut stay clear, so no letter is split.

@@ -3,7 +3,9 @@
 // that the stages rely on.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +78,14 @@ struct SceneCase {
   float loopFrames;  // the stage plays frames (0, loopFrames]
 };
 
+void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.path; }
+std::string CaseName(const ::testing::TestParamInfo<SceneCase>& info) {
+  std::string name = info.param.path;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
 class EveryScene : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(EveryScene, LoadsAndPlaysEveryFrameItsStageAsksFor) {
@@ -95,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(DataSet, EveryScene,
                          ::testing::Values(SceneCase{"3d\\makai.3ds", SCENE_HIERARCHY | SCENE_NORMALS, 100},
                                            SceneCase{"3d\\6scian2.3ds", SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP, 150},
                                            SceneCase{"3d\\space_construct.3ds", SCENE_HIERARCHY | SCENE_NORMALS, 360},
-                                           SceneCase{"3d\\styar.3ds", SCENE_HIERARCHY | SCENE_NORMALS, 100}));
+                                           SceneCase{"3d\\styar.3ds", SCENE_HIERARCHY | SCENE_NORMALS, 100}),
+                         CaseName);
 
 TEST(Scenes, StayUnderTwentyThousandFacesTogether) {
   int faces = 0;
