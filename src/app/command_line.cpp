@@ -29,6 +29,12 @@ void PrintUsage(std::FILE* out) {
       "  -mode WxH[@HZ]   screen mode, such as 800x600 or 1024x768@75; skips the\n"
       "                   setup dialog\n"
       "  -nosound         play without an audio device (the music still drives the show)\n"
+      "  -from ORDER      start the show at music order ORDER\n"
+      "  -capture OUT     render the show offline, with no window or sound device, into\n"
+      "                   OUT: a .mp4 or .mkv (H.264 + AAC) or .webm (VP9 + Opus) file\n"
+      "                   made with ffmpeg, or a folder of numbered PNG pictures and a\n"
+      "                   WAV; -mode gives the size (default 640x480)\n"
+      "  -fps N[/M]       pictures a second of a capture (default 60)\n"
       "  -help            print this text and exit\n"
       "Esc ends the show.\n",
       out);

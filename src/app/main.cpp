@@ -1,9 +1,13 @@
-// Process entry: our own options (-help, -mode), the check that there is a screen
-// to play on, the setup dialog, the window "Vantaris Tessary", then start-up, the
-// message loop and shut-down. The exit code is 0 for an ended or abandoned show,
-// 1 when a fatal report ended it or nothing could be shown, 2 for a bad option.
+// Process entry: our own options (-help, -mode, -from, -capture), the check that
+// there is a screen to play on, the setup dialog, the window "Vantaris Tessary",
+// then start-up, the message loop and shut-down; or, with -capture, the offline
+// capture instead of all that. The exit code is 0 for an ended or abandoned show
+// or a finished capture, 1 when a fatal report ended it, nothing could be shown
+// or the capture failed, 2 for a bad option.
 #include <cstdio>
 
+#include "app/capture.h"
+#include "app/capture_options.h"
 #include "app/command_line.h"
 #include "app/options.h"
 #include "app/setup_dialog.h"
@@ -82,10 +86,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const ModeOption modeOption = ReadModeOption();
-  if (!modeOption.error.empty()) {
-    std::fprintf(stderr, "vantaris: %s\n", modeOption.error.c_str());
+  const CaptureRequest capture = ReadCaptureRequest(modeOption);
+  for (const std::string& error : {modeOption.error, capture.error}) {
+    if (error.empty()) continue;
+    std::fprintf(stderr, "vantaris: %s\n", error.c_str());
     return kBadOptionExitCode;
   }
+  if (capture.given) return RunCaptureCommand(capture.settings);
   if (!HaveScreen()) return kNoScreenExitCode;
   const int exitCode = PlayShow(modeOption);
   platform::StopVideo();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/capture_options.h"
 #include "app/error_report.h"
 #include "app/options.h"
 #include "app/shell.h"
@@ -51,7 +52,7 @@ bool StartAudio() {
 
 void CreateEngine(Shell& shell) {
   const EngineSettings settings{shell.window, shell.mode.width, shell.mode.height,
-                                shell.mode.refresh, shell.noFullscreen == 0};
+                                shell.mode.refresh, shell.noFullscreen == 0, ReadFromOption().order};
   Engine* engine = new (std::nothrow) Engine(settings);
   if (engine == nullptr) {
     ErrorReport("Main engine creation failed!!!", 1, "main", 64);

@@ -1,5 +1,5 @@
 // Start-up and shut-down around the message loop: the data search path, the
-// audio output, the no-fullscreen flag and the engine; then, at the end, the
+// audio output, the no-fullscreen flag, the starting order and the engine; then, at the end, the
 // audio output's release and the engine's destruction.
 #pragma once
 

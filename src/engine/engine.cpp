@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "app/error_report.h"
+#include "engine/fast_forward.h"
 #include "gfx/view.h"
 #include "platform/audio.h"
 
@@ -8,6 +9,9 @@ namespace {
 
 constexpr int kShowColourBits = 16;
 constexpr int kFatal = 1;
+// The steps in which the stages are brought to a later starting order: as
+// often as a screen shows pictures.
+constexpr FrameRate kFastForwardRate{60, 1};
 
 }  // namespace
 
@@ -72,6 +76,10 @@ void Engine::Start() {
   }
   music->Command(MusicPlayer::kPlay);
   timer->Reset(0.0f);
+  if (settings_.fromOrder > 0) {
+    const int64_t first = FastForward(*demo, music->music, settings_.fromOrder, kFastForwardRate);
+    timer->Reset(static_cast<float>(kFastForwardRate.TimeAt(first)));
+  }
   state = kRun;
 }
 

@@ -2,8 +2,10 @@
 // It owns the display, the music player, the clock and the root of the stage
 // tree, and its Frame is a small state machine:
 //   start  opens the display (a black picture shows), loads "filter.pfarc" and
-//          every stage, starts the music and the clock; a failure is a fatal
-//          report and the engine stays in start while the process quits;
+//          every stage, starts the music and the clock (when the show starts
+//          at a later order, the stages are first brought there without
+//          drawing); a failure is a fatal report and the engine stays in start
+//          while the process quits;
 //   run    draws one picture per call at the clock's time and the music's
 //          position; leaves for stop when the music has ended;
 //   stop   frees the stages, stops the music, closes the display and posts
@@ -27,6 +29,7 @@ struct EngineSettings {
   int height = 480;
   int refresh = 0;
   bool fullscreen = true;
+  int fromOrder = 0;  // the music order the show starts at (0: the beginning)
 };
 
 // The audio layer's position (order in the low, row in the high 16 bits) as the

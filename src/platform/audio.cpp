@@ -214,6 +214,13 @@ int ChannelIsActive(uint32_t music) {
   return active;
 }
 
+size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position) {
+  size_t skipped = 0;
+  *position = 0;
+  WithMusic(music, [&](ModuleMusic& m) { skipped = m.Skip(frames, layer.clock, position); });
+  return skipped;
+}
+
 size_t RenderOffline(int16_t* samples, size_t frames) {
   std::lock_guard guard(layer.lock);
   if (!layer.initialized || layer.output != Output::kOffline || samples == nullptr) return 0;

@@ -63,4 +63,13 @@ int ChannelIsActive(uint32_t music);
 // (and 0 when the output is not offline).
 size_t RenderOffline(int16_t* samples, size_t frames);
 
+// Moves a playing or paused music `frames` frames further into the song without
+// handing them to the output: they are rendered and dropped, as if already heard,
+// and the song goes on from there with the next frame the output plays. Returns
+// the frames skipped (fewer when the song ended on the way, which ends the
+// music; 0 for a music that is neither playing nor paused) and sets `*position`
+// to where the song stands, packed as ChannelGetPosition packs it (0 when there
+// is no such music).
+size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position);
+
 }  // namespace platform::audio

@@ -68,6 +68,27 @@ size_t ModuleMusic::MixInto(int32_t* mix, size_t frames, uint64_t clock) {
   return done;
 }
 
+size_t ModuleMusic::Skip(size_t frames, uint64_t clock, uint32_t* position) {
+  *position = CurrentPacked();
+  if (state_ == State::kStopped || ended_) return 0;
+  int16_t block[kBlockFrames * 2];
+  size_t done = 0;
+  while (done < frames) {
+    const size_t wanted = std::min(kBlockFrames, frames - done);
+    const size_t got = openmpt_module_read_interleaved_stereo(module_, rate_, wanted, block);
+    done += got;
+    if (got < wanted) {
+      // Every frame skipped counts as heard: the song ended before `clock`.
+      ended_ = true;
+      endFrame_ = clock;
+      return done;
+    }
+    *position = CurrentPacked();
+  }
+  NoteCurrentPosition(clock);
+  return done;
+}
+
 uint32_t ModuleMusic::PackedPosition(uint64_t heard) {
   const PositionQueue::Position position = positions_.At(heard);
   return static_cast<uint32_t>(position.order & 0xFFFF) | static_cast<uint32_t>(position.row & 0xFFFF) << 16;
@@ -76,6 +97,11 @@ uint32_t ModuleMusic::PackedPosition(uint64_t heard) {
 bool ModuleMusic::Active(uint64_t heard) const {
   if (state_ == State::kStopped) return false;
   return !ended_ || heard < endFrame_;
+}
+
+uint32_t ModuleMusic::CurrentPacked() const {
+  return static_cast<uint32_t>(openmpt_module_get_current_order(module_) & 0xFFFF) |
+         static_cast<uint32_t>(openmpt_module_get_current_row(module_) & 0xFFFF) << 16;
 }
 
 void ModuleMusic::NoteCurrentPosition(uint64_t frame) {

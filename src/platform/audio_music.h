@@ -41,6 +41,12 @@ class ModuleMusic {
   // all of them while paused, up to the song's end while playing, 0 otherwise.
   size_t MixInto(int32_t* mix, size_t frames, uint64_t clock);
 
+  // Renders `frames` frames of the song and drops them: the song goes on from
+  // there at output frame `clock`. Returns the frames skipped (fewer when the
+  // song ended; 0 when it is neither playing nor paused) and sets `*position` to
+  // where the song stands (order in the low, row in the high 16 bits).
+  size_t Skip(size_t frames, uint64_t clock, uint32_t* position);
+
   // Order in the low, row in the high 16 bits, as heard at output frame `heard`.
   uint32_t PackedPosition(uint64_t heard);
   // Playing or paused, and `heard` is not yet past the song's last frame.
@@ -51,6 +57,8 @@ class ModuleMusic {
 
   ModuleMusic(openmpt_module* module, int rate) : module_(module), rate_(rate) {}
   void NoteCurrentPosition(uint64_t frame);
+  // Where libopenmpt stands now, packed as PackedPosition packs it.
+  uint32_t CurrentPacked() const;
 
   openmpt_module* module_;
   int rate_;

@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace platform {
+namespace {
+
+std::function<uint32_t()> gMillisecondsOverride;
+
+}  // namespace
 
 bool QueryCounterFrequency(uint64_t* frequency) {
   *frequency = SDL_GetPerformanceFrequency();
@@ -14,6 +21,8 @@ bool QueryCounter(uint64_t* count) {
   return true;
 }
 
-uint32_t Milliseconds() { return SDL_GetTicks(); }
+uint32_t Milliseconds() { return gMillisecondsOverride ? gMillisecondsOverride() : SDL_GetTicks(); }
+
+void OverrideMilliseconds(std::function<uint32_t()> clock) { gMillisecondsOverride = std::move(clock); }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // The machine's clocks: a high-resolution performance counter with its frequency,
 // and a millisecond clock. Each returns false or 0 where the machine has none, so
-// callers keep their fallbacks.
+// callers keep their fallbacks. An offline capture replaces the millisecond
+// clock with its own, so that what reads it sees the same values on every run.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -13,5 +15,9 @@ bool QueryCounterFrequency(uint64_t* frequency);
 bool QueryCounter(uint64_t* count);
 // Milliseconds since some fixed moment (wraps after about 49 days).
 uint32_t Milliseconds();
+
+// Milliseconds() reads `clock` from now on; an empty function gives the machine's
+// clock back.
+void OverrideMilliseconds(std::function<uint32_t()> clock);
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+// Starting the show part-way, at a music order: the music is moved on through
+// the orders before it (rendered and dropped, never heard), one picture's worth
+// of sound at a time, and the stage tree is told every position it would have
+// seen at those instants without drawing anything, so phase machines, triggers
+// and the values stages keep across frames stand as they would have.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/frame_rate.h"
+
+class DemoStage;
+
+// Moves the playing music `music` (just started) along the grid of `rate` up to
+// the first picture whose music position lies in order `order` or later, calling
+// `visit`(picture index, music position) for every picture before it. Returns
+// the index of that first picture (where the music ended, when it ends first).
+int64_t SkipToOrder(uint32_t music, int order, const FrameRate& rate,
+                    const std::function<void(int64_t index, int32_t position)>& visit);
+
+// SkipToOrder with every skipped picture given to `demo`'s Update (not its
+// Render), the music paused meanwhile so that no output plays it. Returns the
+// index of the first picture to draw.
+int64_t FastForward(DemoStage& demo, uint32_t music, int order, const FrameRate& rate);

@@ -1,0 +1,124 @@
+#include "platform/pipe_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+extern char** environ;
+
+namespace platform {
+
+PipeProcess::~PipeProcess() { Stop(); }
+
+bool PipeProcess::OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    // An empty entry names the working folder.
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+bool PipeProcess::Start(const std::vector<std::string>& arguments, std::string* error) {
+  if (arguments.empty()) {
+    *error = "no program to start";
+    return false;
+  }
+  name_ = arguments.front();
+  // A child that stops early must not end this process with SIGPIPE: the write
+  // fails instead, and the caller reports it.
+  std::signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Only the read end becomes the child's input; both ends close on exec.
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  if (spawned != 0) {
+    pid_ = -1;
+    close(ends[1]);
+    *error = spawned == ENOENT ? name_ + " was not found on PATH"
+                               : "cannot start " + name_ + ": " + std::strerror(spawned);
+    return false;
+  }
+  pipe_ = ends[1];
+  return true;
+}
+
+bool PipeProcess::Write(const void* bytes, size_t size) {
+  const auto* next = static_cast<const char*>(bytes);
+  while (size > 0 && pipe_ >= 0) {
+    const ssize_t written = write(pipe_, next, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    size -= static_cast<size_t>(written);
+  }
+  return size == 0;
+}
+
+bool PipeProcess::Finish(std::string* error) {
+  ClosePipe();
+  if (pid_ <= 0) {
+    *error = name_ + " is not running";
+    return false;
+  }
+  std::string how;
+  const int code = Wait(&how);
+  if (code == 0) return true;
+  *error = code > 0 ? name_ + " failed with exit code " + std::to_string(code) : name_ + " " + how;
+  return false;
+}
+
+void PipeProcess::Stop() {
+  ClosePipe();
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  std::string how;
+  Wait(&how);
+}
+
+int PipeProcess::Wait(std::string* how) {
+  int status = 0;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid_, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  pid_ = -1;
+  if (waited < 0) {
+    *how = std::string("could not be waited for: ") + std::strerror(errno);
+    return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  *how = std::string("was ended by signal ") + std::to_string(WTERMSIG(status));
+  return -1;
+}
+
+void PipeProcess::ClosePipe() {
+  if (pipe_ < 0) return;
+  close(pipe_);
+  pipe_ = -1;
+}
+
+}  // namespace platform
