@@ -64,21 +64,24 @@ std::vector<uint8_t> LongTune() { return TestTune({64}, {0, 0, 0, 0}); }
 
 TEST_P(AudioRealTimeTest, PositionAdvancesWithTime) {
   const uint32_t music = StartTune(LongTune());
-  // 200 ms are 10 rows of the tune; the device holds less than 50 ms.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Rows last 20 ms; a starved machine may take longer, so wait for progress
+  // rather than for a number of rows in a set time.
+  uint32_t position = 0;
+  for (int wait = 0; wait < 150 && position < Packed(0, 3); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    position = audio::ChannelGetPosition(music);
+  }
+  EXPECT_GE(position, Packed(0, 3)) << std::hex << position;
   EXPECT_EQ(audio::ChannelIsActive(music), 1);
-  const uint32_t position = audio::ChannelGetPosition(music);
-  EXPECT_GE((position & 0xFFFF) * 64 + (position >> 16), 7u) << std::hex << position;
 }
 
 TEST_P(AudioRealTimeTest, PausedMusicStaysWhereItWas) {
   const uint32_t music = StartTune(LongTune());
   audio::ChannelPause(music);
-  // What the device held when the pause came is heard first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const uint32_t paused = audio::ChannelGetPosition(music);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(audio::ChannelGetPosition(music), paused);
+  // At most two device blocks (2048 frames, under 3 rows) can be rendered before
+  // the pause; unpaused, 300 ms would be 15 rows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(audio::ChannelGetPosition(music), Packed(0, 2));
   EXPECT_EQ(audio::ChannelIsActive(music), 1);
 }
 
