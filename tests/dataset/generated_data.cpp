@@ -1,12 +1,7 @@
 #include "generated_data.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-
-#include "support/test_files.h"
 
 bool RunGenerator(const std::filesystem::path& out) {
   const std::string command = std::string(VANTARIS_DATAGEN) + " '" + out.string() + "' > /dev/null";
@@ -14,12 +9,8 @@ bool RunGenerator(const std::filesystem::path& out) {
 }
 
 const std::filesystem::path& GeneratedFolder() {
-  static const auto folder = [] {
-    auto dir = std::make_unique<TempDir>();
-    if (!RunGenerator(dir->Path())) ADD_FAILURE() << "the generator failed";
-    return dir;
-  }();
-  return folder->Path();
+  static const std::filesystem::path folder = VANTARIS_GENERATED;
+  return folder;
 }
 
 std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {

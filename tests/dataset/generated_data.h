@@ -1,5 +1,5 @@
-// The data set as the generator writes it, made once per test program by running
-// the generator command into a scratch folder, and the ways to read it back.
+// The data set as the generator writes it (made by the build, with the real
+// generator command, into the build tree), and the ways to read it back.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 // Runs the generator with `out` as its output folder; true when it succeeded.
 bool RunGenerator(const std::filesystem::path& out);
 
-// The folder holding res/, res.vnt and res-contact.png of the one shared run.
+// The folder holding res/, res.vnt and res-contact.png made by the build.
 const std::filesystem::path& GeneratedFolder();
 
 // Every file under `folder`, by its path relative to it ('/' between folders).
