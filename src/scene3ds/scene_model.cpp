@@ -140,12 +140,6 @@ int WorldKindOfNode(int nodeKind) {
 
 Scene3DS::Scene3DS(int flags) : currentScene(nullptr), flags(flags) {}
 
-// The scenes belong to the caller, who frees them with FreeScene.
-Scene3DS::~Scene3DS() {
-  currentScene = nullptr;
-  flags = 0;
-}
-
 int Scene3DS::AllocScene(SceneData** out) {
   *out = NewCleared<SceneData>();
   return *out != nullptr ? SCENE_OK : SCENE_OUT_OF_MEMORY;

@@ -281,7 +281,8 @@ int WorldKindOfNode(int nodeKind);
 class Scene3DS {
  public:
   explicit Scene3DS(int flags);
-  ~Scene3DS();
+  // Frees nothing: scenes belong to the caller, who frees them with FreeScene.
+  ~Scene3DS() = default;
 
   SceneData* currentScene;  // the scene the operations work on
   int flags;                // SceneOption bits
