@@ -49,6 +49,33 @@ int32_t ReadModule(int handle, std::unique_ptr<uint8_t[]>* module, uint32_t* unp
   return pfarc::Inflate(payload.get(), packedSize, module->get(), *unpackedSize) ? kResultOk : E_INVALIDARG_CODE;
 }
 
+void StopAndFree(uint32_t music) {
+  audio::ChannelStop(music);
+  audio::MusicFree(music);
+}
+
+// Which command runs from which state, what it asks of the audio layer, and the
+// state it leaves. Any other command in any other state does nothing.
+struct Transition {
+  int command;
+  int from;
+  void (*call)(uint32_t music);
+  int to;
+};
+
+constexpr Transition kCommandTable[] = {
+    {MusicPlayer::kUnload, MusicPlayer::kStopped, StopAndFree, MusicPlayer::kNone},
+    {MusicPlayer::kUnload, MusicPlayer::kPlaying, StopAndFree, MusicPlayer::kNone},
+    {MusicPlayer::kUnload, MusicPlayer::kPaused, StopAndFree, MusicPlayer::kNone},
+    {MusicPlayer::kStop, MusicPlayer::kPlaying, audio::ChannelStop, MusicPlayer::kStopped},
+    {MusicPlayer::kStop, MusicPlayer::kPaused, audio::ChannelStop, MusicPlayer::kStopped},
+    // Play from paused restarts the tune; only pause/resume picks up where it was.
+    {MusicPlayer::kPlay, MusicPlayer::kStopped, audio::MusicPlay, MusicPlayer::kPlaying},
+    {MusicPlayer::kPlay, MusicPlayer::kPaused, audio::MusicPlay, MusicPlayer::kPlaying},
+    {MusicPlayer::kPauseResume, MusicPlayer::kPlaying, audio::ChannelPause, MusicPlayer::kPaused},
+    {MusicPlayer::kPauseResume, MusicPlayer::kPaused, audio::ChannelResume, MusicPlayer::kPlaying},
+};
+
 }  // namespace
 
 MusicPlayer::~MusicPlayer() {
@@ -75,35 +102,12 @@ int MusicPlayer::Load(const char* fileName) {
 }
 
 int MusicPlayer::Command(int number) {
-  switch (number) {
-    case kUnload:
-      if (state == kNone) return 0;
-      audio::ChannelStop(music);
-      audio::MusicFree(music);
-      music = 0;
-      state = kNone;
-      return 1;
-    case kStop:
-      if (state != kPlaying && state != kPaused) return 0;
-      audio::ChannelStop(music);
-      state = kStopped;
-      return 1;
-    case kPlay:
-      if (state != kStopped && state != kPaused) return 0;
-      audio::MusicPlay(music);
-      state = kPlaying;
-      return 1;
-    case kPauseResume:
-      if (state == kPlaying) {
-        audio::ChannelPause(music);
-        state = kPaused;
-        return 1;
-      }
-      if (state != kPaused) return 0;
-      audio::ChannelResume(music);
-      state = kPlaying;
-      return 1;
-    default:
-      return 0;
+  for (const Transition& transition : kCommandTable) {
+    if (transition.command != number || transition.from != state) continue;
+    transition.call(music);
+    state = transition.to;
+    if (state == kNone) music = 0;
+    return 1;
   }
+  return 0;
 }
