@@ -168,13 +168,22 @@ void Free() {
 }
 
 uint32_t MusicLoad(const void* data, size_t length) {
-  std::lock_guard guard(layer.lock);
-  if (!layer.initialized) {
-    layer.error = kErrorNotInitialized;
-    return 0;
+  int rate = 0;
+  {
+    std::lock_guard guard(layer.lock);
+    if (!layer.initialized) {
+      layer.error = kErrorNotInitialized;
+      return 0;
+    }
+    rate = layer.rate;
   }
-  auto music = ModuleMusic::Load(data, length, layer.rate, &layer.error);
-  if (!music) return 0;
+  // Parsing a module takes a while: outside the lock, so the device's callback
+  // never waits for it.
+  int error = kErrorNone;
+  auto music = ModuleMusic::Load(data, length, rate, &error);
+  std::lock_guard guard(layer.lock);
+  layer.error = layer.initialized ? error : kErrorNotInitialized;
+  if (!music || !layer.initialized) return 0;
   const uint32_t handle = layer.nextHandle++;
   if (layer.nextHandle == 0) layer.nextHandle = 1;
   layer.musics[handle] = std::move(music);
