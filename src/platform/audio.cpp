@@ -113,23 +113,26 @@ void SelectOutput(Output output) {
 }
 
 bool Init(int, int frequency, int) {
+  Output output = Output::kDevice;
+  {
+    std::lock_guard guard(layer.lock);
+    if (layer.initialized || frequency <= 0) {
+      layer.error = layer.initialized ? kErrorAlreadyInitialized : kErrorParameter;
+      return false;
+    }
+    output = layer.selected;
+  }
+  // SDL calls back holding its own device lock, so we never call into SDL
+  // holding ours. The device stays paused until Start: no callback comes yet.
+  const int error = output == Output::kDevice ? OpenDevice(frequency, FillDevice) : kErrorNone;
   std::lock_guard guard(layer.lock);
-  if (layer.initialized) {
-    layer.error = kErrorAlreadyInitialized;
-    return false;
-  }
-  if (frequency <= 0) {
-    layer.error = kErrorParameter;
-    return false;
-  }
-  layer.output = layer.selected;
+  layer.error = error;
+  if (error != kErrorNone) return false;
+  layer.output = output;
   layer.rate = frequency;
   layer.clock = 0;
   layer.started = false;
-  // The device stays paused until Start, so its callback cannot want the lock yet.
-  layer.error = layer.output == Output::kDevice ? OpenDevice(frequency, FillDevice) : kErrorNone;
-  if (layer.error != kErrorNone) return false;
-  layer.playhead = DevicePlayhead(frequency, layer.output == Output::kDevice ? DeviceHeldFrames() : 0);
+  layer.playhead = DevicePlayhead(frequency, output == Output::kDevice ? DeviceHeldFrames() : 0);
   layer.initialized = true;
   return true;
 }
@@ -140,16 +143,20 @@ int ErrorGetCode() {
 }
 
 void Start() {
-  std::lock_guard guard(layer.lock);
-  if (!layer.initialized) {
-    layer.error = kErrorNotInitialized;
-    return;
+  bool startDevice = false;
+  {
+    std::lock_guard guard(layer.lock);
+    if (!layer.initialized) {
+      layer.error = kErrorNotInitialized;
+      return;
+    }
+    layer.error = kErrorNone;
+    if (layer.started) return;
+    layer.started = true;
+    layer.startedAt = SteadyClock::now();
+    startDevice = layer.output == Output::kDevice;
   }
-  layer.error = kErrorNone;
-  if (layer.started) return;
-  layer.started = true;
-  layer.startedAt = SteadyClock::now();
-  if (layer.output == Output::kDevice) StartDevice();
+  if (startDevice) StartDevice();
 }
 
 void Free() {
