@@ -25,6 +25,9 @@ std::unique_ptr<ModuleMusic> ModuleMusic::Load(const void* data, size_t length, 
   openmpt_module_set_repeat_count(module, 0);
   // The song's exact end, not the default fade-out after it.
   openmpt_module_ctl_set_text(module, "play.at_end", "stop");
+  // No dither: its noise is seeded anew for every module, and the same song must
+  // give the same samples on every run (an offline capture is compared byte for byte).
+  openmpt_module_ctl_set_integer(module, "dither", 0);
   return std::unique_ptr<ModuleMusic>(new ModuleMusic(module, rate));
 }
 
