@@ -1,7 +1,7 @@
 #include "engine/fast_forward.h"
 
-#include "engine/demo_stage.h"
 #include "engine/engine.h"
+#include "engine/stage.h"
 #include "platform/audio.h"
 
 namespace audio = platform::audio;
@@ -21,10 +21,10 @@ int64_t SkipToOrder(uint32_t music, int order, const FrameRate& rate,
   return index;
 }
 
-int64_t FastForward(DemoStage& demo, uint32_t music, int order, const FrameRate& rate) {
+int64_t FastForward(Stage& root, uint32_t music, int order, const FrameRate& rate) {
   audio::ChannelPause(music);
   const int64_t first = SkipToOrder(music, order, rate, [&](int64_t index, int32_t position) {
-    demo.Update(static_cast<float>(rate.TimeAt(index)), position);
+    root.Update(static_cast<float>(rate.TimeAt(index)), position);
   });
   audio::ChannelResume(music);
   return first;

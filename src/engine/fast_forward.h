@@ -10,7 +10,7 @@
 
 #include "engine/frame_rate.h"
 
-class DemoStage;
+class Stage;
 
 // Moves the playing music `music` (just started) along the grid of `rate` up to
 // the first picture whose music position lies in order `order` or later, calling
@@ -19,7 +19,7 @@ class DemoStage;
 int64_t SkipToOrder(uint32_t music, int order, const FrameRate& rate,
                     const std::function<void(int64_t index, int32_t position)>& visit);
 
-// SkipToOrder with every skipped picture given to `demo`'s Update (not its
-// Render), the music paused meanwhile so that no output plays it. Returns the
-// index of the first picture to draw.
-int64_t FastForward(DemoStage& demo, uint32_t music, int order, const FrameRate& rate);
+// SkipToOrder with every skipped picture given to the Update (not the Render)
+// of `root`, the root of the stage tree, the music paused meanwhile so that no
+// output plays it. Returns the index of the first picture to draw.
+int64_t FastForward(Stage& root, uint32_t music, int order, const FrameRate& rate);
