@@ -30,8 +30,11 @@ test: build
 bench: build
 	@for b in $(BIN)/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} $$b || exit 1; done
 
+# The whole show rendered offline (no display or sound card needed) into a video
+# file made with ffmpeg; VIDEO=show.webm or VIDEO=folder/ choose another output.
+VIDEO ?= vantaris.mp4
 video: build
-	$(BIN)/vantaris -capture vantaris.mp4
+	$(BIN)/vantaris -capture $(VIDEO)
 
 clean:
 	rm -rf $(BUILD_DIR) res res.vnt res-contact.png
