@@ -80,6 +80,14 @@ TEST_F(CaptureFailure, RefusesBadRatesSizesAndOrders) {
   EXPECT_TRUE(LeftFiles().empty());
 }
 
+TEST_F(CaptureFailure, SaysWhenTheMusicEndsBeforeTheStartOrder) {
+  const ProgramRun run = RunProgram(Capture(scratch_.Path() / "frames", {"-mode", "160x120", "-from", "60"}));
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> lines = ReportLines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_EQ(lines[0], "vantaris: cannot capture: the music ends before order 60");
+}
+
 TEST_F(CaptureFailure, SaysWhenFfmpegIsMissing) {
   const ProgramRun run = RunProgram(ShortCapture(scratch_.Path() / "show.mp4"), "PATH=" + scratch_.Path().string());
   EXPECT_EQ(run.exitCode, 1);
