@@ -1,3 +1,5 @@
+// The capture's two passes over the picture grid (the sound, then the pictures
+// drawn by the engine on the offscreen surface) and the lines it reports.
 #include "app/capture.h"
 
 #include <unistd.h>

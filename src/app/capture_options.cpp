@@ -1,3 +1,4 @@
+// Reading -capture, -fps, -from and the capture's size from the command line.
 #include "app/capture_options.h"
 
 #include <charconv>

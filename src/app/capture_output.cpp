@@ -1,3 +1,5 @@
+// The folder and video outputs, the containers ffmpeg writes with their codecs,
+// and the choice of output by name.
 #include "app/capture_output.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Formatting the capture's progress and final lines, and when to print them.
 #include "app/capture_progress.h"
 
 #include <cmath>

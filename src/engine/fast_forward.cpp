@@ -1,3 +1,4 @@
+// Skipping the music along the picture grid and updating the stage tree on the way.
 #include "engine/fast_forward.h"
 
 #include "engine/engine.h"

@@ -1,3 +1,5 @@
+// The offscreen driver chosen through SDL's environment, and glReadPixels with
+// the rows turned top first.
 #include "platform/capture_surface.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The child process over posix_spawnp, its input pipe and its end (POSIX).
 #include "platform/pipe_process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Choosing each order's picture and laying the sheet out with its labels.
 #include "order_sheet.h"
 
 #include <algorithm>
