@@ -4,8 +4,9 @@
 // file name is ever taken for shell syntax.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace platform {
