@@ -11,7 +11,8 @@
 #include "scene3ds/keyframer.h"
 #include "scene3ds/scene_model.h"
 
-struct KeySpec {
+// One key's values as a test writes them, copied into a TrackKey by MakeTrack.
+struct KeyValues {
   float frame = 0;
   std::array<float, 4> value{};
   float tension = 0, continuity = 0, bias = 0, easeTo = 0, easeFrom = 0;
@@ -19,19 +20,19 @@ struct KeySpec {
 };
 
 // A track of `keys` in order (no spline setup).
-inline KeyTrack* MakeTrack(const std::vector<KeySpec>& keys, int mode = TRACK_SINGLE) {
+inline KeyTrack* MakeTrack(const std::vector<KeyValues>& keys, int mode = TRACK_SINGLE) {
   auto* track = NewCleared<KeyTrack>();
   track->mode = mode;
-  for (const KeySpec& spec : keys) {
+  for (const KeyValues& values : keys) {
     auto* key = NewCleared<TrackKey>();
-    key->frame = spec.frame;
-    for (int i = 0; i < 4; ++i) key->value[i] = spec.value[i];
-    key->tension = spec.tension;
-    key->continuity = spec.continuity;
-    key->bias = spec.bias;
-    key->easeTo = spec.easeTo;
-    key->easeFrom = spec.easeFrom;
-    key->intValue = spec.intValue;
+    key->frame = values.frame;
+    for (int i = 0; i < 4; ++i) key->value[i] = values.value[i];
+    key->tension = values.tension;
+    key->continuity = values.continuity;
+    key->bias = values.bias;
+    key->easeTo = values.easeTo;
+    key->easeFrom = values.easeFrom;
+    key->intValue = values.intValue;
     AppendKey(track, key);
   }
   return track;
@@ -40,7 +41,7 @@ inline KeyTrack* MakeTrack(const std::vector<KeySpec>& keys, int mode = TRACK_SI
 // A vector track through `points` at `frames`, set up as the reader does.
 inline KeyTrack* MakeVectorTrack(const std::vector<float>& frames, const std::vector<Vec3>& points,
                                  int mode = TRACK_SINGLE) {
-  std::vector<KeySpec> keys;
+  std::vector<KeyValues> keys;
   for (size_t i = 0; i < frames.size(); ++i) keys.push_back({frames[i], {points[i].x, points[i].y, points[i].z, 0}});
   KeyTrack* track = MakeTrack(keys, mode);
   SetupSpline(track);
@@ -48,7 +49,7 @@ inline KeyTrack* MakeVectorTrack(const std::vector<float>& frames, const std::ve
 }
 
 // A rotation key: `angle` about `axis` relative to the previous key, as in a file.
-struct RotationSpec {
+struct RotationKey {
   float frame;
   float angle;
   Vec3 axis;
@@ -56,19 +57,19 @@ struct RotationSpec {
 
 // Running angles and absolute orientations as the reader computes them, then the
 // rotation setup.
-inline KeyTrack* MakeRotationTrack(const std::vector<RotationSpec>& specs, int mode = TRACK_SINGLE) {
-  std::vector<KeySpec> keys;
+inline KeyTrack* MakeRotationTrack(const std::vector<RotationKey>& rotations, int mode = TRACK_SINGLE) {
+  std::vector<KeyValues> keys;
   float running = 0;
-  for (const RotationSpec& spec : specs) {
-    running += spec.angle;
-    keys.push_back({spec.frame, {running, spec.axis.x, spec.axis.y, spec.axis.z}});
+  for (const RotationKey& rotation : rotations) {
+    running += rotation.angle;
+    keys.push_back({rotation.frame, {running, rotation.axis.x, rotation.axis.y, rotation.axis.z}});
   }
   KeyTrack* track = MakeTrack(keys, mode);
   Quat previous = kIdentityQuat;
   size_t i = 0;
   for (TrackKey* key = track->firstKey; key != nullptr; key = key->next, ++i) {
-    const RotationSpec& spec = specs[i];
-    key->rotation = QuatFromAxisAngle(spec.angle, spec.axis.x, spec.axis.y, spec.axis.z) * previous;
+    const RotationKey& rotation = rotations[i];
+    key->rotation = QuatFromAxisAngle(rotation.angle, rotation.axis.x, rotation.axis.y, rotation.axis.z) * previous;
     previous = key->rotation;
   }
   SetupRotation(track);
