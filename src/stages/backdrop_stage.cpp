@@ -4,6 +4,7 @@
 
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -49,11 +50,7 @@ int BackdropStage::Init() {
 void BackdropStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(3, textures.data());
-    loaded = 0;
-  }
+  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(3, textures.data()); })) return;
 
   scroll += (localTime - gPrevTime) * kScrollPerSecond;
   gPrevTime = localTime;

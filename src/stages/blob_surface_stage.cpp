@@ -8,6 +8,7 @@
 #include "display/gl_extensions.h"
 #include "engine/random.h"
 #include "gfx/texture.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -123,11 +124,7 @@ int BlobSurfaceStage::Init() {
 void BlobSurfaceStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(1, &texture);
-    loaded = 0;
-  }
+  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
 
   distance = kStartDistance;
   const int32_t recedePos = kRecedePos[variant == 1 ? 1 : 0];

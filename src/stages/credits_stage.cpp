@@ -10,6 +10,7 @@
 #include "gfx/texture.h"
 #include "platform/clock.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -124,11 +125,8 @@ int CreditsStage::Free() {
 void CreditsStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(kTextureCount, textures.data());
-    loaded = 0;
-  }
+  const auto release = [this] { glDeleteTextures(kTextureCount, textures.data()); };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   const float dt = localTime - gPrevLocalTime;
   gPrevLocalTime = localTime;

@@ -6,6 +6,7 @@
 
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ int DiscRingStage::Init() {
 void DiscRingStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(1, &texture);
-    loaded = 0;
-  }
+  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
 
   angle += (localTime - gPrevTime) * kDegreesPerSecond;
   gPrevTime = localTime;

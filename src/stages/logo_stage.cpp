@@ -6,6 +6,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_fade.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -63,12 +64,11 @@ int LogoStage::Init() {
 void LogoStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
+  const auto release = [this] {
     const GLuint textures[2] = {logoTexture, circleTexture};
     glDeleteTextures(2, textures);
-    loaded = 0;
-  }
+  };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   const float passed = localTime > 0.0f ? localTime / duration : 0.0f;
   fade = 1.0f;

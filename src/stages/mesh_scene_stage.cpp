@@ -9,6 +9,7 @@
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -102,14 +103,13 @@ int MeshSceneStage::Free() {
 void MeshSceneStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    // The stage has ended: release, then let the rest run on harmlessly (a
-    // negative frame is refused by the scene).
+  // After the release the rest of the update runs on harmlessly: the scene
+  // refuses a negative frame.
+  const auto release = [this] {
     glDeleteTextures(2, textures);
     DeleteMeshLists(scene);
-    loaded = 0;
-  }
+  };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   frame = WrapFrame(frame, kLoopFrames);
   library->SetFrame(frame);

@@ -10,6 +10,7 @@
 #include "scene3ds/scene_model.h"
 #include "stages/mesh_scene_stage.h"
 #include "stages/scene_drawing.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -86,12 +87,11 @@ int PictureSceneStage::Free() {
 void PictureSceneStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
+  const auto release = [this] {
     for (GLuint& texture : textures) glDeleteTextures(1, &texture);
     DeleteMeshLists(scene);
-    loaded = 0;
-  }
+  };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   frame = WrapFrame(frame, kLoopFrames);
   library->SetFrame(frame);

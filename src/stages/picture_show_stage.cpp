@@ -4,6 +4,7 @@
 
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -45,11 +46,8 @@ int PictureShowStage::Init() {
 void PictureShowStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(kPictureCount, textures.data());
-    loaded = 0;
-  }
+  const auto release = [this] { glDeleteTextures(kPictureCount, textures.data()); };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   const PhaseStep& step = kPhaseSteps[phase];
   if (musicPos < step.position) return;

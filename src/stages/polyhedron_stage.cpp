@@ -6,6 +6,7 @@
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -79,12 +80,11 @@ int PolyhedronStage::Free() {
 void PolyhedronStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
+  const auto release = [this] {
     glDeleteTextures(1, &texture);
     glDeleteLists(list, 1);
-    loaded = 0;
-  }
+  };
+  if (!UpdateGoesOn(frame, loaded, release)) return;
 
   frame = WrapFrame(frame, kLoopFrames);
   library->SetFrame(frame);

@@ -6,6 +6,7 @@
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ int SceneTreeStage::Free() {
 void SceneTreeStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(1, &texture);
-    loaded = 0;
-  }
+  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
 
   frame = WrapFrame(frame, kLoopFrames);
   library->SetFrame(frame);

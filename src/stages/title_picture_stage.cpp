@@ -5,6 +5,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_fade.h"
 #include "stages/screen_quad.h"
+#include "stages/stage_end.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ int TitlePictureStage::Init() {
 void TitlePictureStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (frame < 0.0f) {
-    if (frame >= -1.0f || loaded != 1) return;
-    glDeleteTextures(1, &texture);
-    loaded = 0;
-  }
+  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
 
   const float passed = localTime > 0.0f ? localTime / duration : 0.0f;
   fade = 1.0f;
