@@ -9,10 +9,10 @@
 // Any error prints one line "xda: <reason>" and exits with 1.
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "writers/tool_command.h"
 #include "writers/whole_file.h"
 #include "writers/xda_writer.h"
 
@@ -23,18 +23,12 @@ constexpr const char* kUsage =
     "       xda list ARCHIVE           list the entries with their sizes\n"
     "       xda extract ARCHIVE DIR    extract the entries under DIR\n";
 
-int Fail(const std::string& reason) {
-  std::fprintf(stderr, "xda: %s\n", reason.c_str());
-  return 1;
-}
-
-int Pack(const char* out, const char* folder) {
+bool Pack(const char* out, const char* folder, std::string* error) {
   std::vector<XdaItem> items;
-  std::string error;
-  if (!ReadXdaFolder(folder, &items, &error)) return Fail(error);
-  const std::vector<uint8_t> bytes = EncodeXda(items, &error);
-  if (!error.empty()) return Fail(error);
-  return WriteWholeFile(out, bytes, &error) ? 0 : Fail(error);
+  if (!ReadXdaFolder(folder, &items, error)) return false;
+  const std::vector<uint8_t> bytes = EncodeXda(items, error);
+  if (!error->empty()) return false;
+  return WriteWholeFile(out, bytes, error);
 }
 
 bool Decode(const char* archive, std::vector<XdaItem>* items, std::string* error) {
@@ -61,33 +55,25 @@ uint64_t PrintItems(const std::vector<XdaItem>& items, const std::string& prefix
   return total;
 }
 
-int List(const char* archive) {
+bool List(const char* archive, std::string* error) {
   std::vector<XdaItem> items;
-  std::string error;
-  if (!Decode(archive, &items, &error)) return Fail(error);
+  if (!Decode(archive, &items, error)) return false;
   const uint64_t total = PrintItems(items, "");
   std::printf("%12" PRIu64 "  bytes in files\n", total);
-  return 0;
+  return true;
 }
 
-int Extract(const char* archive, const char* folder) {
+bool Extract(const char* archive, const char* folder, std::string* error) {
   std::vector<XdaItem> items;
-  std::string error;
-  if (!Decode(archive, &items, &error) || !WriteXdaFolder(folder, items, &error)) return Fail(error);
-  return 0;
+  return Decode(archive, &items, error) && WriteXdaFolder(folder, items, error);
 }
+
+constexpr ToolCommand kCommands[] = {
+    {"pack", 2, [](char** arguments, std::string* error) { return Pack(arguments[0], arguments[1], error); }},
+    {"list", 1, [](char** arguments, std::string* error) { return List(arguments[0], error); }},
+    {"extract", 2, [](char** arguments, std::string* error) { return Extract(arguments[0], arguments[1], error); }},
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "--help" || command == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (command == "pack" && argc == 4) return Pack(argv[2], argv[3]);
-  if (command == "list" && argc == 3) return List(argv[2]);
-  if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
-  return Fail(command.empty() ? "no command given (see xda --help)"
-                              : "wrong command or arguments: " + command + " (see xda --help)");
-}
+int main(int argc, char** argv) { return RunToolCommand("xda", kUsage, kCommands, argc, argv); }
