@@ -4,15 +4,14 @@
 // small maximum, resampled and halved down to one pixel as for a mipmap chain.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
+#include <vector>
 
 #include "gfx/jpeg_reader.h"
 #include "gfx/texture_layers.h"
 #include "io/xf.h"
+#include "support/scratch_folder.h"
+#include "writers/whole_file.h"
 
 namespace {
 
@@ -20,28 +19,6 @@ constexpr char kFileName[] = "input.jpg";
 // Larger pictures only cost time: the loader handles them the same way.
 constexpr size_t kMaxPixels = size_t{1} << 22;
 constexpr int kMaxTextureSize = 256;
-
-// A folder of our own for the input file, searched by XF, removed at exit.
-struct InputFolder {
-  InputFolder()
-      : path(std::filesystem::temp_directory_path() / ("vantaris-fuzz-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path);
-    XF_SetSearchPath(path.c_str());
-    SetMaxTextureSize(kMaxTextureSize);
-  }
-  ~InputFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-bool WriteInput(const std::filesystem::path& path, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
 
 bool SmallEnough(int handle) {
   JpegReader probe(handle, kFileName);
@@ -67,8 +44,10 @@ void ReduceLikeAnUpload(const uint8_t* pixels, const TextureSize& decoded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFolder folder;
-  if (!WriteInput(folder.path / kFileName, data, size)) return 0;
+  static const ScratchFolder folder("jpeg", ScratchFolder::kOnXfSearchPath);
+  SetMaxTextureSize(kMaxTextureSize);
+  std::string error;
+  if (!WriteWholeFile(folder.Path() / kFileName, std::vector<uint8_t>(data, data + size), &error)) return 0;
   const TextureFile colour{XF_Open(kFileName), kFileName};
   const TextureFile alpha{XF_Open(kFileName), kFileName};
   if (colour.handle != 0 && alpha.handle != 0 && SmallEnough(colour.handle)) {

@@ -3,36 +3,23 @@
 // Whatever the bytes, loading must not crash or allocate what the file cannot
 // hold; a container that loads must be one the pfarc tool can unpack, and its
 // music must play.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "io/music_player.h"
 #include "io/xf.h"
 #include "platform/audio.h"
+#include "support/scratch_folder.h"
 #include "writers/pfarc_writer.h"
 #include "writers/whole_file.h"
 
 namespace {
 
-std::filesystem::path scratchFolder;
-
-void RemoveScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-  std::filesystem::remove_all(scratchFolder, ignored);
-}
-
 void StartOnce() {
+  static const ScratchFolder folder("music", ScratchFolder::kAsCurrentFolder);
   static const bool started = [] {
-    scratchFolder = std::filesystem::temp_directory_path() / ("vantaris-fuzz-music-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratchFolder);
-    std::filesystem::current_path(scratchFolder);
-    std::atexit(RemoveScratchFolder);
     XF_SetSearchPath("");
     platform::audio::SelectOutput(platform::audio::Output::kOffline);
     return platform::audio::Init(-1, platform::audio::kSampleRate, 16);

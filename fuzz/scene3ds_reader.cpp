@@ -3,39 +3,16 @@
 // scaled and normalised, and freed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
+#include <vector>
 
-#include "io/xf.h"
 #include "scene3ds/scene_model.h"
+#include "support/scratch_folder.h"
+#include "writers/whole_file.h"
 
 namespace {
 
 constexpr char kFileName[] = "input.3ds";
-
-// A folder of our own for the input file, searched by XF, removed at exit.
-struct InputFolder {
-  InputFolder()
-      : path(std::filesystem::temp_directory_path() / ("vantaris-fuzz-3ds-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path);
-    XF_SetSearchPath(path.c_str());
-  }
-  ~InputFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-bool WriteInput(const std::filesystem::path& path, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
 
 // What the stages do with a scene after loading it.
 void Exercise(Scene3DS& library, SceneData* scene) {
@@ -53,8 +30,9 @@ void Exercise(Scene3DS& library, SceneData* scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFolder folder;
-  if (!WriteInput(folder.path / kFileName, data, size)) return 0;
+  static const ScratchFolder folder("3ds", ScratchFolder::kOnXfSearchPath);
+  std::string error;
+  if (!WriteWholeFile(folder.Path() / kFileName, std::vector<uint8_t>(data, data + size), &error)) return 0;
   for (int flags : {SCENE_HIERARCHY | SCENE_NORMALS, SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP}) {
     Scene3DS library(flags);
     SceneData* scene = nullptr;

@@ -2,42 +2,21 @@
 // "fuzz.vnt" and opened through XF. Whatever the bytes, XF must neither crash
 // nor read outside them; and when the archive tools can take the archive apart,
 // XF must find every file in it with the same content (the two readers agree).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "io/xda_format.h"
 #include "io/xf.h"
+#include "support/scratch_folder.h"
 #include "writers/whole_file.h"
 #include "writers/xda_writer.h"
 
 namespace {
 
-std::filesystem::path scratchFolder;
-
-void RemoveScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-  std::filesystem::remove_all(scratchFolder, ignored);
-}
-
 // XF keeps at most 256 archives; beyond that a good archive may go unread.
 constexpr int kFolderBudget = 200;
-
-void WorkInScratchFolder() {
-  static const bool entered = [] {
-    scratchFolder = std::filesystem::temp_directory_path() / ("vantaris-fuzz-xf-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratchFolder);
-    std::filesystem::current_path(scratchFolder);
-    std::atexit(RemoveScratchFolder);
-    return true;
-  }();
-  (void)entered;
-}
 
 std::vector<uint8_t> ReadThroughXf(int handle) {
   if (!XF_SeekEnd(handle, 0)) std::abort();
@@ -79,7 +58,7 @@ void TryFixedNames() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WorkInScratchFolder();
+  static const ScratchFolder folder("xf", ScratchFolder::kAsCurrentFolder);
   XF_Shutdown();
   std::string error;
   const std::vector<uint8_t> bytes(data, data + size);
