@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,6 +83,47 @@ int MaxAlpha(const TextureLevel& level, int top, int bottom) {
   return best;
 }
 
+constexpr int kNone = kAlphaNone;
+// Each picture with the alpha, level and size its stage loads it with.
+const PictureCase kPictures[] = {
+    {"back\\tlo2_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
+    {"back\\tex2_128.jpg", nullptr, kNone, 0, 128, 128, 24},
+    {"back\\greets_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
+    {"darkdisc.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
+    {"vnt2_t.jpg", nullptr, kNone, 0, 512, 512, 24},
+    {"env1.jpg", nullptr, kNone, 0, 256, 256, 24},
+    {"p\\pict01_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"p\\pict02_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"p\\pict03_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"makai1.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"makai2.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"space.jpg", "space.jpg", kAlphaPicture, kMipmapAverage, 256, 256, 32, true},
+    {"styar.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
+    {"vnt_logo.jpg", nullptr, kNone, 0, 1024, 512, 24},
+    {"circle.jpg", "circle_a.jpg", kAlphaPicture, 0, 256, 256, 32},
+    {"g\\1.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+    {"g\\2.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+    {"g\\3.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
+    {"back\\tex1_256.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
+    {"back\\pas_128.jpg", nullptr, kAlphaMean, 0, 128, 128, 32, true},
+    {"back\\lg_pic01.jpg", "back\\lg_pic01_a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"auth\\credit0.jpg", "auth\\credit0-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"auth\\credit1.jpg", "auth\\credit1-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"auth\\credit2.jpg", "auth\\credit2-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"auth\\credit3.jpg", "auth\\credit3-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"auth\\credit4.jpg", "auth\\credit4-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
+    {"p\\pict01_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
+    {"p\\pict02_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
+    {"p\\pict03_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
+};
+
+std::vector<PictureCase> KeyedPictures() {
+  std::vector<PictureCase> keyed;
+  std::copy_if(std::begin(kPictures), std::end(kPictures), std::back_inserter(keyed),
+               [](const PictureCase& picture) { return picture.keyed; });
+  return keyed;
+}
+
 class EveryPicture : public DataSetPictures, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(EveryPicture, LoadsAsItsStageAsksAtItsStoredSize) {
@@ -107,10 +149,13 @@ TEST_P(EveryPicture, LoadsAsItsStageAsksAtItsStoredSize) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+INSTANTIATE_TEST_SUITE_P(DataSet, EveryPicture, ::testing::ValuesIn(kPictures), CaseName);
+
+class EveryKeyedPicture : public EveryPicture {};
+
 // Transparency that takes shape: some texels clear, some solid.
-TEST_P(EveryPicture, HasClearAndSolidTexelsWhereItIsKeyed) {
+TEST_P(EveryKeyedPicture, HasClearAndSolidTexels) {
   const PictureCase& picture = GetParam();
-  if (!picture.keyed) GTEST_SKIP() << "not keyed";
   const TextureLevel level = Load(picture.colour, picture.alpha, picture.alphaMode);
   int clear = 0, solid = 0;
   for (size_t i = 3; i < level.rgba.size(); i += 4) {
@@ -121,39 +166,7 @@ TEST_P(EveryPicture, HasClearAndSolidTexelsWhereItIsKeyed) {
   EXPECT_GT(solid, 0) << picture.colour;
 }
 
-constexpr int kNone = kAlphaNone;
-INSTANTIATE_TEST_SUITE_P(
-    DataSet, EveryPicture,
-    ::testing::Values(PictureCase{"back\\tlo2_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"back\\tex2_128.jpg", nullptr, kNone, 0, 128, 128, 24},
-                      PictureCase{"back\\greets_t.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"darkdisc.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
-                      PictureCase{"vnt2_t.jpg", nullptr, kNone, 0, 512, 512, 24},
-                      PictureCase{"env1.jpg", nullptr, kNone, 0, 256, 256, 24},
-                      PictureCase{"p\\pict01_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"p\\pict02_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"p\\pict03_t.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"makai1.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"makai2.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"space.jpg", "space.jpg", kAlphaPicture, kMipmapAverage, 256, 256, 32, true},
-                      PictureCase{"styar.jpg", nullptr, kNone, kMipmapAverage, 256, 256, 24},
-                      PictureCase{"vnt_logo.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"circle.jpg", "circle_a.jpg", kAlphaPicture, 0, 256, 256, 32},
-                      PictureCase{"g\\1.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
-                      PictureCase{"g\\2.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
-                      PictureCase{"g\\3.jpg", nullptr, kAlphaSum, 0, 512, 512, 32, true},
-                      PictureCase{"back\\tex1_256.jpg", nullptr, kAlphaRootSquares, 0, 256, 256, 32, true},
-                      PictureCase{"back\\pas_128.jpg", nullptr, kAlphaMean, 0, 128, 128, 32, true},
-                      PictureCase{"back\\lg_pic01.jpg", "back\\lg_pic01_a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"auth\\credit0.jpg", "auth\\credit0-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"auth\\credit1.jpg", "auth\\credit1-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"auth\\credit2.jpg", "auth\\credit2-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"auth\\credit3.jpg", "auth\\credit3-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"auth\\credit4.jpg", "auth\\credit4-a.jpg", kAlphaPicture, 0, 512, 512, 32, true},
-                      PictureCase{"p\\pict01_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"p\\pict02_s.jpg", nullptr, kNone, 0, 1024, 512, 24},
-                      PictureCase{"p\\pict03_s.jpg", nullptr, kNone, 0, 1024, 512, 24}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(DataSet, EveryKeyedPicture, ::testing::ValuesIn(KeyedPictures()), CaseName);
 
 // A picture cut into bands at `cuts` (fractions of its height): each band holds
 // something solid, and the rows where it is cut stay clear, so no letter is split.
