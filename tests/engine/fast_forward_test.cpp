@@ -13,6 +13,7 @@
 #include "engine/stage.h"
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
+#include "platform/offline_audio_test.h"
 
 namespace audio = platform::audio;
 
@@ -54,26 +55,10 @@ class RecordingStage : public Stage {
   int renders = 0;
 };
 
-class FastForwardTest : public ::testing::Test {
+class FastForwardTest : public OfflineAudioTest {
  protected:
   // 50 pictures a second: one picture for every row of the test tunes.
   static constexpr FrameRate kRowRate{50, 1};
-
-  void SetUp() override {
-    audio::SelectOutput(audio::Output::kOffline);
-    ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
-    audio::Start();
-  }
-  void TearDown() override {
-    audio::Free();
-    audio::SelectOutput(audio::Output::kDevice);
-  }
-
-  uint32_t Play(const std::vector<uint8_t>& tune) {
-    const uint32_t music = audio::MusicLoad(tune.data(), tune.size());
-    audio::MusicPlay(music);
-    return music;
-  }
 
   // The positions of the pictures on the grid when the music is rendered.
   std::vector<int32_t> RenderedPositions(const std::vector<uint8_t>& tune, const FrameRate& rate) {

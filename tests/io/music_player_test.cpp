@@ -12,6 +12,7 @@
 #include "io/xf.h"
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
+#include "platform/offline_audio_test.h"
 #include "writers/pfarc_writer.h"
 #include "xf_test_support.h"
 
@@ -25,13 +26,10 @@ class MusicPlayerTest : public XfTest {
  protected:
   void SetUp() override {
     XfTest::SetUp();
-    audio::SelectOutput(audio::Output::kOffline);
-    ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
-    audio::Start();
+    StartOfflineAudio();
   }
   void TearDown() override {
-    audio::Free();
-    audio::SelectOutput(audio::Output::kDevice);
+    StopOfflineAudio();
     XfTest::TearDown();
   }
 

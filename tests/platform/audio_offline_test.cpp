@@ -8,27 +8,17 @@
 
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
+#include "platform/offline_audio_test.h"
 
 namespace audio = platform::audio;
 
 namespace {
 
-class AudioOfflineTest : public ::testing::Test {
+class AudioOfflineTest : public OfflineAudioTest {
  protected:
-  void SetUp() override {
-    audio::SelectOutput(audio::Output::kOffline);
-    ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
-    audio::Start();
-  }
-  void TearDown() override {
-    audio::Free();
-    audio::SelectOutput(audio::Output::kDevice);
-  }
-
   uint32_t LoadAndPlay(const std::vector<uint8_t>& module) {
-    const uint32_t music = audio::MusicLoad(module.data(), module.size());
+    const uint32_t music = Play(module);
     EXPECT_NE(music, 0u);
-    audio::MusicPlay(music);
     return music;
   }
 

@@ -7,29 +7,27 @@
 
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
+#include "platform/offline_audio_test.h"
 
 namespace audio = platform::audio;
 
 namespace {
 
-std::vector<int16_t> RenderWholeTune(const std::vector<uint8_t>& tune) {
-  const uint32_t music = audio::MusicLoad(tune.data(), tune.size());
-  audio::MusicPlay(music);
-  std::vector<int16_t> samples(14 * kTestRowFrames * audio::kChannels);
-  audio::RenderOffline(samples.data(), 14 * kTestRowFrames);
-  audio::MusicFree(music);
-  return samples;
-}
+class AudioRepeatable : public OfflineAudioTest {
+ protected:
+  static std::vector<int16_t> RenderWholeTune(const std::vector<uint8_t>& tune) {
+    const uint32_t music = Play(tune);
+    std::vector<int16_t> samples(14 * kTestRowFrames * audio::kChannels);
+    audio::RenderOffline(samples.data(), 14 * kTestRowFrames);
+    audio::MusicFree(music);
+    return samples;
+  }
+};
 
-TEST(AudioRepeatable, TwoLoadsOfASongGiveTheSameSamples) {
-  audio::SelectOutput(audio::Output::kOffline);
-  ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
-  audio::Start();
+TEST_F(AudioRepeatable, TwoLoadsOfASongGiveTheSameSamples) {
   const std::vector<uint8_t> tune = ThreeOrderTune();
   const std::vector<int16_t> first = RenderWholeTune(tune);
   EXPECT_EQ(RenderWholeTune(tune), first);
-  audio::Free();
-  audio::SelectOutput(audio::Output::kDevice);
 }
 
 }  // namespace

@@ -9,29 +9,14 @@
 
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
+#include "platform/offline_audio_test.h"
 
 namespace audio = platform::audio;
 
 namespace {
 
-class AudioSkipTest : public ::testing::Test {
+class AudioSkipTest : public OfflineAudioTest {
  protected:
-  void SetUp() override {
-    audio::SelectOutput(audio::Output::kOffline);
-    ASSERT_TRUE(audio::Init(-1, audio::kSampleRate, 16));
-    audio::Start();
-  }
-  void TearDown() override {
-    audio::Free();
-    audio::SelectOutput(audio::Output::kDevice);
-  }
-
-  uint32_t Play(const std::vector<uint8_t>& module) {
-    const uint32_t music = audio::MusicLoad(module.data(), module.size());
-    audio::MusicPlay(music);
-    return music;
-  }
-
   std::vector<int16_t> Render(size_t frames) {
     std::vector<int16_t> samples(frames * audio::kChannels);
     audio::RenderOffline(samples.data(), frames);
