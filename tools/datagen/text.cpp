@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -53,8 +54,11 @@ const std::string& FontLibrary::Error() const { return impl_->error; }
 
 namespace {
 
-// Pen advance of the whole line in 26.6 fixed point, with kerning and tracking.
-long LineAdvance(FT_Face face, const std::string& text, float tracking) {
+// Walks `text` glyph by glyph with kerning and tracking: each glyph that loads
+// with `loadFlags` is handed to `place` at its pen position (26.6 fixed point)
+// while it is the face's current glyph. Returns the pen advance of the line.
+long WalkLine(FT_Face face, const std::string& text, float tracking, FT_Int32 loadFlags,
+              const std::function<void(long pen)>& place) {
   long pen = 0;
   FT_UInt previous = 0;
   for (unsigned char ch : text) {
@@ -64,11 +68,30 @@ long LineAdvance(FT_Face face, const std::string& text, float tracking) {
       FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kerning);
       pen += kerning.x;
     }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
+    if (FT_Load_Glyph(face, glyph, loadFlags) == 0) {
+      place(pen);
+      pen += face->glyph->advance.x;
+    }
     pen += std::lround(tracking * 64.0f);
     previous = glyph;
   }
   return pen;
+}
+
+// Pen advance of the whole line in 26.6 fixed point, with kerning and tracking.
+long LineAdvance(FT_Face face, const std::string& text, float tracking) {
+  return WalkLine(face, text, tracking, FT_LOAD_DEFAULT, [](long) {});
+}
+
+// Adds a rendered glyph's coverage to `line`, its origin at `pen`.
+void DrawGlyph(const FT_GlyphSlotRec& glyph, long pen, TextLine* line) {
+  const FT_Bitmap& bitmap = glyph.bitmap;
+  const int left = static_cast<int>(pen / 64) + glyph.bitmap_left + 1;
+  const int top = line->baseline - glyph.bitmap_top;
+  for (unsigned row = 0; row < bitmap.rows; ++row)
+    for (unsigned col = 0; col < bitmap.width; ++col)
+      line->mask.Max(left + static_cast<int>(col), top + static_cast<int>(row),
+                     bitmap.buffer[row * bitmap.pitch + col] / 255.0f);
 }
 
 }  // namespace
@@ -85,28 +108,7 @@ TextLine FontLibrary::Render(Typeface which, const std::string& text, float pixe
   line.mask = Mask(width, ascender - descender);
   line.baseline = ascender;
 
-  long pen = 0;
-  FT_UInt previous = 0;
-  for (unsigned char ch : text) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, ch);
-    if (previous != 0 && glyph != 0) {
-      FT_Vector kerning{};
-      FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kerning);
-      pen += kerning.x;
-    }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) == 0) {
-      const FT_Bitmap& bitmap = face->glyph->bitmap;
-      const int left = static_cast<int>(pen / 64) + face->glyph->bitmap_left + 1;
-      const int top = line.baseline - face->glyph->bitmap_top;
-      for (unsigned row = 0; row < bitmap.rows; ++row)
-        for (unsigned col = 0; col < bitmap.width; ++col)
-          line.mask.Max(left + static_cast<int>(col), top + static_cast<int>(row),
-                        bitmap.buffer[row * bitmap.pitch + col] / 255.0f);
-      pen += face->glyph->advance.x;
-    }
-    pen += std::lround(tracking * 64.0f);
-    previous = glyph;
-  }
+  WalkLine(face, text, tracking, FT_LOAD_RENDER, [&](long pen) { DrawGlyph(*face->glyph, pen, &line); });
   return line;
 }
 
