@@ -8,10 +8,10 @@
 
 namespace {
 
-class BackdropStageTest : public StageGLTest {
+class BackdropStageTest : public TickedStageTest<BackdropStage> {
  protected:
   void SetUp() override {
-    StageGLTest::SetUp();
+    TickedStageTest::SetUp();
     ResetBackdropStageMemory();
     stage.SetTiming(0.0f, kForever, 30.0f);
     stage.Init();
@@ -24,14 +24,6 @@ class BackdropStageTest : public StageGLTest {
     for (int i = 0; i < phase; ++i) Tick(ends[i]);
     ASSERT_EQ(stage.phase, phase);
   }
-
-  void Tick(int32_t position) {
-    now_ += 0.1f;
-    stage.Update(now_, position);
-  }
-
-  BackdropStage stage;
-  float now_ = 0.0f;
 };
 
 TEST_F(BackdropStageTest, PhasesFollowTheMusicOneStepPerUpdate) {

@@ -6,22 +6,14 @@
 
 namespace {
 
-class DiscRingStageTest : public StageGLTest {
+class DiscRingStageTest : public TickedStageTest<DiscRingStage> {
  protected:
   void SetUp() override {
-    StageGLTest::SetUp();
+    TickedStageTest::SetUp();
     ResetDiscRingStageMemory();
     stage.SetTiming(0.0f, kForever, 30.0f);
     stage.Init();
   }
-
-  void Tick(int32_t position) {
-    now_ += 0.1f;
-    stage.Update(now_, position);
-  }
-
-  DiscRingStage stage;
-  float now_ = 0.0f;
 };
 
 TEST_F(DiscRingStageTest, ShowsAndHidesByMusicPosition) {

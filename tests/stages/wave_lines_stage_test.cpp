@@ -24,10 +24,10 @@ void APIENTRY RecordPointParameterfv(GLenum name, const GLfloat* values) {
   gPointParameterCalls.push_back({name, {values[0], values[1], values[2]}});
 }
 
-class WaveLinesStageTest : public StageGLTest {
+class WaveLinesStageTest : public TickedStageTest<WaveLinesStage> {
  protected:
   void SetUp() override {
-    StageGLTest::SetUp();
+    TickedStageTest::SetUp();
     savedFlag_ = hasPointParameters;
     savedF_ = glPointParameterfEXT;
     savedFv_ = glPointParameterfvEXT;
@@ -40,16 +40,8 @@ class WaveLinesStageTest : public StageGLTest {
     hasPointParameters = savedFlag_;
     glPointParameterfEXT = savedF_;
     glPointParameterfvEXT = savedFv_;
-    StageGLTest::TearDown();
+    TickedStageTest::TearDown();
   }
-
-  void Tick(int32_t position) {
-    now_ += 0.1f;
-    stage.Update(now_, position);
-  }
-
-  WaveLinesStage stage;
-  float now_ = 0.0f;
 
  private:
   int savedFlag_ = 0;

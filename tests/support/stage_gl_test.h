@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -96,4 +97,18 @@ class StageGLTest : public GLTest {
 
  private:
   std::vector<GLuint> madeTextures_;
+};
+
+// A fixture holding one stage that its tests walk along the music, one update
+// 0.1 s after the last.
+template <typename StageUnderTest>
+class TickedStageTest : public StageGLTest {
+ protected:
+  void Tick(int32_t position) {
+    now_ += 0.1f;
+    stage.Update(now_, position);
+  }
+
+  StageUnderTest stage;
+  float now_ = 0.0f;
 };
