@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "expect_vec_near.h"
 #include "scene_fixtures.h"
 
 namespace {
@@ -33,19 +34,13 @@ void ExpectQuatNear(const Quat& expected, const Quat& actual) {
   EXPECT_NEAR(expected.z, sign * actual.z, kTolerance);
 }
 
-void ExpectVecNear(const Vec3& expected, const Vec3& actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance);
-  EXPECT_NEAR(expected.y, actual.y, kTolerance);
-  EXPECT_NEAR(expected.z, actual.z, kTolerance);
-}
-
 // ---- Float and vector tracks ----
 
 TEST(EvalVector, ThreeKeysGiveKeyValuesAtKeysAndTheLastPastTheEnd) {
   TrackPtr track(MakeVectorTrack({0, 10, 20}, {{0, 1, 2}, {10, 11, 12}, {30, 31, 32}}));
   Vec3 value;
   ASSERT_EQ(SCENE_OK, EvalVector(track.get(), 10, &value));
-  ExpectVecNear({10, 11, 12}, value);
+  ExpectVecNear({10, 11, 12}, value, kTolerance);
   EXPECT_NEAR(0.0f, EvalX(track.get(), 0), kTolerance);
   EXPECT_NEAR(30.0f, EvalX(track.get(), 20), kTolerance);
   EXPECT_NEAR(30.0f, EvalX(track.get(), 25), kTolerance);
@@ -58,7 +53,7 @@ TEST(EvalVector, TwoKeysWithoutParametersInterpolateLinearly) {
   TrackPtr track(MakeVectorTrack({0, 10}, {{0, 0, 0}, {10, -20, 5}}));
   Vec3 value;
   ASSERT_EQ(SCENE_OK, EvalVector(track.get(), 2.5f, &value));
-  ExpectVecNear({2.5f, -5, 1.25f}, value);
+  ExpectVecNear({2.5f, -5, 1.25f}, value, kTolerance);
 }
 
 TEST(EvalVector, EaseRemapsTheSegmentParameter) {
@@ -399,8 +394,8 @@ TEST_F(ScenePose, ObjectMatrixScalesThenRotatesThenTranslates) {
   SceneMesh* mesh = AddMesh("Box", 0);
   AddObject(mesh, 0, -1, {5, 0, 0}, static_cast<float>(kPi / 2), {2, 2, 2});
   Pose(0);
-  ExpectVecNear({5, 0, 0}, mesh->position);
-  ExpectVecNear({5, 2, 0}, Transform(mesh->matrix, {1, 0, 0}));
+  ExpectVecNear({5, 0, 0}, mesh->position, kTolerance);
+  ExpectVecNear({5, 2, 0}, Transform(mesh->matrix, {1, 0, 0}), kTolerance);
 }
 
 TEST_F(ScenePose, AChildMatrixIsItsParentsTimesItsOwn) {
@@ -414,7 +409,7 @@ TEST_F(ScenePose, AChildMatrixIsItsParentsTimesItsOwn) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) EXPECT_NEAR(expected.m[row][column], child->matrix.m[row][column], kTolerance);
   }
-  ExpectVecNear({5, 1, 0}, Transform(child->matrix, {0, 0, 0}));
+  ExpectVecNear({5, 1, 0}, Transform(child->matrix, {0, 0, 0}), kTolerance);
 }
 
 TEST_F(ScenePose, WithoutHierarchyMatricesStayLocal) {
@@ -424,7 +419,7 @@ TEST_F(ScenePose, WithoutHierarchyMatricesStayLocal) {
   AddObject(parent, 10, -1, {5, 0, 0}, 0, {1, 1, 1});
   AddObject(child, 11, 10, {1, 0, 0}, 0, {1, 1, 1});
   Pose(0);
-  ExpectVecNear({1, 0, 0}, Transform(child->matrix, {0, 0, 0}));
+  ExpectVecNear({1, 0, 0}, Transform(child->matrix, {0, 0, 0}), kTolerance);
 }
 
 TEST_F(ScenePose, CamerasAndLightsFollowTheirParents) {
@@ -439,9 +434,9 @@ TEST_F(ScenePose, CamerasAndLightsFollowTheirParents) {
   AddNode(NODE_OMNI_LIGHT, 3, 1, lamp);
   library.AttachTrack(TRACK_KIND_POSITION, 3, MakeVectorTrack({0}, {{0, 0, 1}}));
   Pose(0);
-  ExpectVecNear({10, 1, 0}, camera->position);
-  ExpectVecNear({10, 0, 5}, camera->target);
-  ExpectVecNear({10, 1, 1}, lamp->position);  // carried by the camera: translation only
+  ExpectVecNear({10, 1, 0}, camera->position, kTolerance);
+  ExpectVecNear({10, 0, 5}, camera->target, kTolerance);
+  ExpectVecNear({10, 1, 1}, lamp->position, kTolerance);  // carried by the camera: translation only
 }
 
 TEST_F(ScenePose, HideTrackSetsAndClearsBitZeroOnly) {
@@ -488,9 +483,9 @@ TEST_F(ScenePose, ColoursFieldOfViewAndRollReachTheirRecords) {
   Pose(0);
   EXPECT_FLOAT_EQ(45.0f, camera->fieldOfView);
   EXPECT_FLOAT_EQ(10.0f, camera->roll);
-  ExpectVecNear({1, 0.5f, 0}, lamp->colour);
+  ExpectVecNear({1, 0.5f, 0}, lamp->colour, kTolerance);
   EXPECT_FLOAT_EQ(30.0f, lamp->roll);
-  ExpectVecNear({0.2f, 0.3f, 0.4f}, ambient->colour);
+  ExpectVecNear({0.2f, 0.3f, 0.4f}, ambient->colour, kTolerance);
 }
 
 struct ViewCase {
@@ -510,7 +505,7 @@ TEST_P(CameraView, LooksDownItsOwnZAxis) {
   AddNode(NODE_CAMERA, 0, -1, camera);
   scene->frameEnd = 10;
   ASSERT_EQ(SCENE_OK, library.Update());
-  ExpectVecNear(c.expected, Transform(camera->viewMatrix, c.probe));
+  ExpectVecNear(c.expected, Transform(camera->viewMatrix, c.probe), kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "expect_vec_near.h"
 #include "scene3ds/scene_model.h"
 
 namespace {
@@ -24,12 +25,6 @@ void ExpectMatrixNear(const Matrix34& expected, const Matrix34& actual) {
       EXPECT_NEAR(expected.m[row][column], actual.m[row][column], kTolerance) << row << "," << column;
     }
   }
-}
-
-void ExpectVecNear(const Vec3& expected, const Vec3& actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance);
-  EXPECT_NEAR(expected.y, actual.y, kTolerance);
-  EXPECT_NEAR(expected.z, actual.z, kTolerance);
 }
 
 const Matrix34 kSample = {{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};

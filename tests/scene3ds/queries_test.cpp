@@ -5,17 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "expect_vec_near.h"
 #include "scene_fixtures.h"
 
 namespace {
-
-constexpr float kTolerance = 1e-5f;
-
-void ExpectVecNear(const Vec3& expected, const Vec3& actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance);
-  EXPECT_NEAR(expected.y, actual.y, kTolerance);
-  EXPECT_NEAR(expected.z, actual.z, kTolerance);
-}
 
 using FindByName = SceneTest;
 

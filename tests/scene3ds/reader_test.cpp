@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "expect_vec_near.h"
 #include "scene3ds/keyframer.h"
 #include "scene_files.h"
 #include "writers/xda_writer.h"
@@ -16,12 +17,6 @@ namespace {
 using namespace chunk3ds;
 
 constexpr float kTolerance = 1e-5f;
-
-void ExpectVecNear(const Vec3& expected, const Vec3& actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance);
-  EXPECT_NEAR(expected.y, actual.y, kTolerance);
-  EXPECT_NEAR(expected.z, actual.z, kTolerance);
-}
 
 // A scene of one mesh with these points and one face, and an object node for it.
 Scene3dsFile OneMesh(std::vector<Point3ds> points, std::vector<float> matrix = {}) {
