@@ -6,19 +6,9 @@
 
 #include <string>
 
-#include "platform/messages.h"
+#include "support/quit_message.h"
 
 namespace {
-
-// The exit code of a queued quit message, or -1 when none is queued.
-int TakeQuitCode() {
-  platform::Message message;
-  int code = -1;
-  while (platform::PeekMessage(&message, true)) {
-    if (message.id == platform::kMsgQuit) code = static_cast<int>(message.wParam);
-  }
-  return code;
-}
 
 TEST(ResultMessage, GivesEveryListedCodeItsText) {
   struct Case {

@@ -10,6 +10,7 @@
 
 #include "platform/window.h"
 #include "support/gl_test_context.h"
+#include "support/quit_message.h"
 #include "support/test_files.h"
 
 namespace {
@@ -18,16 +19,6 @@ TEST(MusicPosition, SwapsTheAudioLayersHalves) {
   EXPECT_EQ(MusicPosition(10u << 16 | 3u), 0x0003000A);
   EXPECT_EQ(MusicPosition(0u), 0);
   EXPECT_EQ(MusicPosition(0x003F0050u), 0x0050003F);
-}
-
-// Takes what the engine posted: the quit message's code, or -1 for none.
-int TakeQuitCode() {
-  platform::Message message;
-  int code = -1;
-  while (platform::PeekMessage(&message, true)) {
-    if (message.id == platform::kMsgQuit) code = static_cast<int>(message.wParam);
-  }
-  return code;
 }
 
 // An engine on a real window of the offscreen driver, in a folder with no data.

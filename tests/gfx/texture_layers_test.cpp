@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/test_arguments.h"
 #include "gfx/texture_layers.h"
 
 namespace {
@@ -24,20 +25,6 @@ class LoaderState : public ::testing::Test {
 
 using FitTextureSizeTest = LoaderState;
 using GammaOption = LoaderState;
-
-// Holds an argument vector for the options while it lives.
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> args) : strings_(std::move(args)) {
-    for (auto& s : strings_) pointers_.push_back(s.data());
-    SetArguments(static_cast<int>(pointers_.size()), pointers_.data());
-  }
-  ~Arguments() { SetArguments(0, nullptr); }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> pointers_;
-};
 
 }  // namespace
 
