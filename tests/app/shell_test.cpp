@@ -14,6 +14,7 @@
 
 #include "app/error_report.h"
 #include "platform/window.h"
+#include "support/quit_message.h"
 
 namespace {
 
@@ -53,15 +54,7 @@ class ShellTest : public ::testing::Test {
 
   static Shell& shell() { return TheShell(); }
 
-  static int DrainQuitCode() {
-    platform::Message message;
-    int code = -1;
-    while (platform::PeekMessage(&message, true)) {
-      if (message.id == platform::kMsgQuit) code = static_cast<int>(message.wParam);
-    }
-    return code;
-  }
-  static void Drain() { DrainQuitCode(); }
+  static void Drain() { TakeQuitCode(); }
 
   int64_t Send(uint32_t message, uint64_t wParam = 0, int64_t lParam = 0) {
     return platform::SendMessage(shell().window, message, wParam, lParam);
@@ -77,7 +70,7 @@ TEST_F(ShellTest, CloseDestroysTheWindowWhichPostsQuit) {
   EXPECT_EQ(Send(platform::kMsgClose), 0);
   EXPECT_EQ(shell().window, nullptr);
   EXPECT_TRUE(handler_.received.empty()) << "close and destroy are not handed on";
-  EXPECT_EQ(DrainQuitCode(), 0);
+  EXPECT_EQ(TakeQuitCode(), 0);
 }
 
 TEST_F(ShellTest, ActivateFollowsTheLowWordAndIsHandedOn) {
@@ -108,7 +101,7 @@ TEST_F(ShellTest, IdleStepRunsTheFrameOfSlotZeroOnly) {
   EXPECT_NE(err.find("File: main, line #18: Dangerous: Stage number is too big!!!"),
             std::string::npos)
       << err;
-  EXPECT_EQ(DrainQuitCode(), kFatalExitCode);
+  EXPECT_EQ(TakeQuitCode(), kFatalExitCode);
 }
 
 TEST_F(ShellTest, InactiveLoopRunsNoFramesNotEvenForTheQuit) {

@@ -1,6 +1,7 @@
 #include "generated_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 bool RunGenerator(const std::filesystem::path& out) {
@@ -19,4 +20,10 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {
     if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::string TestNameOf(std::string path) {
+  for (char& c : path)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return path;
 }

@@ -14,3 +14,7 @@ const std::filesystem::path& GeneratedFolder();
 
 // Every file under `folder`, by its path relative to it ('/' between folders).
 std::vector<std::string> FilesUnder(const std::filesystem::path& folder);
+
+// A data-set path as a test name: every character other than a letter or a digit
+// becomes '_' ("3d\\makai.3ds" names the case 3d_makai_3ds).
+std::string TestNameOf(std::string path);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -29,12 +28,7 @@ struct PictureCase {
 
 // Test names and messages show the picture's file name.
 void PrintTo(const PictureCase& picture, std::ostream* out) { *out << picture.colour; }
-std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) {
-  std::string name = info.param.colour;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) { return TestNameOf(info.param.colour); }
 
 // Width, height and component count from a JPEG's start-of-frame marker.
 struct JpegShape {

@@ -3,7 +3,6 @@
 // that the stages rely on.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <set>
@@ -79,12 +78,7 @@ struct SceneCase {
 };
 
 void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.path; }
-std::string CaseName(const ::testing::TestParamInfo<SceneCase>& info) {
-  std::string name = info.param.path;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<SceneCase>& info) { return TestNameOf(info.param.path); }
 
 class EveryScene : public ::testing::TestWithParam<SceneCase> {};
 
