@@ -72,17 +72,11 @@ void DeleteMeshLists(SceneData* scene) {
   }
 }
 
-MeshSceneStage::MeshSceneStage()
-    : library(std::make_unique<Scene3DS>(SCENE_HIERARCHY | SCENE_NORMALS)) {}
-
-MeshSceneStage::~MeshSceneStage() {
-  if (scene != nullptr) library->FreeScene(scene);
-  delete scene;
-}
+// The scene's library: hierarchy and normals.
+MeshSceneStage::MeshSceneStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS) {}
 
 int MeshSceneStage::Init() {
-  if (library->AllocScene(&scene) != SCENE_OK) return E_FAIL_CODE;
-  if (library->Load(kSceneFile, scene) != SCENE_OK) return E_FAIL_CODE;
+  if (!LoadScene(kSceneFile)) return E_FAIL_CODE;
   library->ScaleScene(kSceneUnit, true);
   BuildMeshLists(scene);
   for (int i = 0; i < 2; ++i) {
@@ -92,11 +86,6 @@ int MeshSceneStage::Init() {
   fogOn = 0;
   phase = 0;
   loaded = 1;
-  return 0;
-}
-
-int MeshSceneStage::Free() {
-  library->FreeScene(scene);
   return 0;
 }
 
@@ -111,9 +100,7 @@ void MeshSceneStage::Update(float time, int32_t position) {
   };
   if (!UpdateGoesOn(frame, loaded, release)) return;
 
-  frame = WrapFrame(frame, kLoopFrames);
-  library->SetFrame(frame);
-  library->Update();
+  frame = PoseScene(frame, kLoopFrames);
 
   if (phase == kEndingPhase) {
     duration = 0.0f;

@@ -8,12 +8,9 @@
 // scene's meshes; the picture scene stage uses them too.
 #pragma once
 
-#include <memory>
-
-#include "engine/stage.h"
 #include "platform/gl.h"
+#include "stages/scene_stage.h"
 
-class Scene3DS;
 struct SceneData;
 
 // One display list per mesh that has vertices, its name kept in the mesh's id
@@ -23,20 +20,16 @@ void BuildMeshLists(SceneData* scene);
 // Deletes the lists made by BuildMeshLists.
 void DeleteMeshLists(SceneData* scene);
 
-class MeshSceneStage : public Stage {
+class MeshSceneStage : public SceneStage {
  public:
   MeshSceneStage();
-  ~MeshSceneStage() override;
 
   int Init() override;
-  int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
 
-  std::unique_ptr<Scene3DS> library;  // hierarchy and normals
   float frame = -1.0f;                // animation frame of the last Update
   int phase = 0;                      // 0 shown, 1 hidden, 2 fogged, 3 ending
-  SceneData* scene = nullptr;         // owned; its contents go in Free
   int loaded = 0;                     // 1 while textures and display lists exist
   GLuint textures[2] = {0, 0};        // "makai1.jpg", "makai2.jpg"
   int fogOn = 0;                      // 1 once the scene is drawn in fog

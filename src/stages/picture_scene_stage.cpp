@@ -58,17 +58,11 @@ int PictureIndexForMesh(const SceneMesh& mesh) {
 
 }  // namespace
 
-PictureSceneStage::PictureSceneStage()
-    : library(std::make_unique<Scene3DS>(SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP)) {}
-
-PictureSceneStage::~PictureSceneStage() {
-  if (scene != nullptr) library->FreeScene(scene);
-  delete scene;
-}
+// The scene's library: hierarchy, normals and slerp.
+PictureSceneStage::PictureSceneStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP) {}
 
 int PictureSceneStage::Init() {
-  if (library->AllocScene(&scene) != SCENE_OK) return E_FAIL_CODE;
-  if (library->Load(kSceneFile, scene) != SCENE_OK) return E_FAIL_CODE;
+  if (!LoadScene(kSceneFile)) return E_FAIL_CODE;
   library->ScaleScene(kSceneUnit, true);
   BuildMeshLists(scene);
   for (int i = 0; i < 3; ++i) {
@@ -76,11 +70,6 @@ int PictureSceneStage::Init() {
                               GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
   }
   loaded = 1;
-  return 0;
-}
-
-int PictureSceneStage::Free() {
-  library->FreeScene(scene);
   return 0;
 }
 
@@ -93,9 +82,7 @@ void PictureSceneStage::Update(float time, int32_t position) {
   };
   if (!UpdateGoesOn(frame, loaded, release)) return;
 
-  frame = WrapFrame(frame, kLoopFrames);
-  library->SetFrame(frame);
-  library->Update();
+  frame = PoseScene(frame, kLoopFrames);
 
   offsetZ = 0.0f;
   if (phase == kRunning && musicPos >= kRecessionPos) {

@@ -5,28 +5,19 @@
 // for 3.5 seconds, then the stage ends itself.
 #pragma once
 
-#include <memory>
-
-#include "engine/stage.h"
 #include "platform/gl.h"
+#include "stages/scene_stage.h"
 
-class Scene3DS;
-struct SceneData;
-
-class PictureSceneStage : public Stage {
+class PictureSceneStage : public SceneStage {
  public:
   PictureSceneStage();
-  ~PictureSceneStage() override;
 
   int Init() override;
-  int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
 
-  std::unique_ptr<Scene3DS> library;  // hierarchy, normals and slerp
   float frame = -1.0f;                // animation frame of the last Update
   int phase = 0;                      // 0 running, 1 receding, -1 finished
-  SceneData* scene = nullptr;         // owned; its contents go in Free
   int loaded = 0;                     // 1 while textures and display lists exist
   GLuint textures[3] = {0, 0, 0};     // "p\pict01_t.jpg", "p\pict02_t.jpg", "p\pict03_t.jpg"
   float offsetZ = 0.0f;               // z translation of the whole scene

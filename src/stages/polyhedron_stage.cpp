@@ -40,13 +40,8 @@ void ResetPolyhedronSlide() {
   gSlideStartTaken = false;
 }
 
-PolyhedronStage::PolyhedronStage()
-    : library(std::make_unique<Scene3DS>(SCENE_HIERARCHY | SCENE_NORMALS)) {}
-
-PolyhedronStage::~PolyhedronStage() {
-  if (scene != nullptr) library->FreeScene(scene);
-  delete scene;
-}
+// The scene's library: hierarchy and normals.
+PolyhedronStage::PolyhedronStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS) {}
 
 const SceneMesh* PolyhedronStage::FindPolyhedron() const {
   WorldNode* found = nullptr;
@@ -56,8 +51,7 @@ const SceneMesh* PolyhedronStage::FindPolyhedron() const {
 }
 
 int PolyhedronStage::Init() {
-  if (library->AllocScene(&scene) != SCENE_OK) return E_FAIL_CODE;
-  if (library->Load(kSceneFile, scene) != SCENE_OK) return E_FAIL_CODE;
+  if (!LoadScene(kSceneFile)) return E_FAIL_CODE;
   library->NormalizeExtent();
   // Without its one mesh the stage has nothing to show.
   const SceneMesh* polyhedron = FindPolyhedron();
@@ -72,11 +66,6 @@ int PolyhedronStage::Init() {
   return 0;
 }
 
-int PolyhedronStage::Free() {
-  library->FreeScene(scene);
-  return 0;
-}
-
 void PolyhedronStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
@@ -86,9 +75,7 @@ void PolyhedronStage::Update(float time, int32_t position) {
   };
   if (!UpdateGoesOn(frame, loaded, release)) return;
 
-  frame = WrapFrame(frame, kLoopFrames);
-  library->SetFrame(frame);
-  library->Update();
+  frame = PoseScene(frame, kLoopFrames);
 
   offsetX = musicPos <= kLastLeftPos ? kLeftX : kRightX;
   // The slide starts from the right-hand place at its row; should the music

@@ -3,28 +3,20 @@
 // order 14 and slides away to the right from order 15, row 33.
 #pragma once
 
-#include <memory>
-
-#include "engine/stage.h"
 #include "platform/gl.h"
+#include "stages/scene_stage.h"
 
-class Scene3DS;
-struct SceneData;
 struct SceneMesh;
 
-class PolyhedronStage : public Stage {
+class PolyhedronStage : public SceneStage {
  public:
   PolyhedronStage();
-  ~PolyhedronStage() override;
 
   int Init() override;
-  int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
 
-  std::unique_ptr<Scene3DS> library;  // hierarchy and normals
   float frame = -1.0f;                // animation frame of the last Update
-  SceneData* scene = nullptr;         // owned; its contents go in Free
   int loaded = 0;                     // 1 while texture and display list exist
   GLuint texture = 0;                 // "styar.jpg"
   GLuint list = 0;                    // the compiled polyhedron

@@ -19,17 +19,11 @@ constexpr int32_t kEndPos = MusicPos(36, 0);
 
 }  // namespace
 
-SceneTreeStage::SceneTreeStage()
-    : library(std::make_unique<Scene3DS>(SCENE_HIERARCHY | SCENE_NORMALS)) {}
-
-SceneTreeStage::~SceneTreeStage() {
-  if (scene != nullptr) library->FreeScene(scene);
-  delete scene;
-}
+// The scene's library: hierarchy and normals.
+SceneTreeStage::SceneTreeStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS) {}
 
 int SceneTreeStage::Init() {
-  if (library->AllocScene(&scene) != SCENE_OK) return E_FAIL_CODE;
-  if (library->Load(kSceneFile, scene) != SCENE_OK) return E_FAIL_CODE;
+  if (!LoadScene(kSceneFile)) return E_FAIL_CODE;
   library->ScaleScene(kSceneUnit, true);
   // The picture is its own alpha: the brighter, the more opaque.
   texture = LoadTexture(kTextureFile, kTextureFile, kMipmapAverage, kAlphaPicture, nullptr,
@@ -38,19 +32,12 @@ int SceneTreeStage::Init() {
   return 0;
 }
 
-int SceneTreeStage::Free() {
-  library->FreeScene(scene);
-  return 0;
-}
-
 void SceneTreeStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
   if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
 
-  frame = WrapFrame(frame, kLoopFrames);
-  library->SetFrame(frame);
-  library->Update();
+  frame = PoseScene(frame, kLoopFrames);
 
   if (phase == 0 && musicPos >= kEndPos) {
     phase = 1;

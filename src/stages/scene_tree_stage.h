@@ -5,28 +5,19 @@
 // immediate mode every frame. The stage ends itself at order 36.
 #pragma once
 
-#include <memory>
-
-#include "engine/stage.h"
 #include "platform/gl.h"
+#include "stages/scene_stage.h"
 
-class Scene3DS;
-struct SceneData;
-
-class SceneTreeStage : public Stage {
+class SceneTreeStage : public SceneStage {
  public:
   SceneTreeStage();
-  ~SceneTreeStage() override;
 
   int Init() override;
-  int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
 
-  std::unique_ptr<Scene3DS> library;  // hierarchy and normals
   float frame = -1.0f;                // animation frame of the last Update
   int phase = 0;                      // 1 once the end position was reached
-  SceneData* scene = nullptr;         // owned; its contents go in Free
   int loaded = 0;                     // 1 while the texture exists
   GLuint texture = 0;                 // "space.jpg", alpha from itself
 
