@@ -166,6 +166,18 @@ void CreditsStage::Render() {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
+  DrawPhase();
+
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glPopMatrix();
+}
+
+// What the current phase shows: bands of the first picture, split pictures,
+// the frame, strips and backdrop, each at its envelope's alpha.
+void CreditsStage::DrawPhase() const {
   const float whole = envelopes[0]->value;
   const float firstBand = envelopes[1]->value;
   const float secondBand = envelopes[2]->value;
@@ -207,12 +219,6 @@ void CreditsStage::Render() {
     default:  // 7, 9 and 10 show nothing
       break;
   }
-
-  glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glPopMatrix();
 }
 
 // Rows top..bottom of `texture`, `width` wide and as tall as the rows' share of

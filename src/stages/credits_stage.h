@@ -51,6 +51,7 @@ class CreditsStage : public Stage {
 
  private:
   void StepPhase();
+  void DrawPhase() const;
   void DrawBand(GLuint texture, float top, float bottom, int anchor, float xOffset, float width,
                 float alpha) const;
   void DrawSplitPicture(GLuint texture, float cut1, float cut2, int anchorSet, float alpha,
