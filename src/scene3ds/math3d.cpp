@@ -145,8 +145,6 @@ Matrix34 IdentityMatrix() {
   return kIdentity;
 }
 
-Matrix34 ZeroMatrix() { return Matrix34{}; }
-
 Matrix34 operator*(const Matrix34& a, const Matrix34& b) {
   Matrix34 product;
   for (int row = 0; row < 3; ++row) {

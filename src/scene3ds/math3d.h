@@ -76,7 +76,6 @@ struct Matrix34 {
 };
 
 Matrix34 IdentityMatrix();
-Matrix34 ZeroMatrix();
 // A x B as 4x4 matrices with last row (0, 0, 0, 1): B is applied first.
 Matrix34 operator*(const Matrix34& a, const Matrix34& b);
 // M p.
