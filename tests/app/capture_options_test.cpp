@@ -40,30 +40,30 @@ TEST(ReadCaptureRequest, NotGivenWithoutTheOption) {
   EXPECT_TRUE(request.error.empty());
 }
 
-TEST(ReadCaptureRequest, DefaultsTo640x480At60FromTheStart) {
-  Arguments arguments({"vantaris", "-capture", "show.mp4"});
-  const CaptureRequest request = ReadCaptureRequest(ReadModeOption());
-  ASSERT_TRUE(request.given);
-  EXPECT_TRUE(request.error.empty()) << request.error;
-  EXPECT_EQ(request.settings.output, "show.mp4");
-  EXPECT_EQ(request.settings.width, 640);
-  EXPECT_EQ(request.settings.height, 480);
-  EXPECT_EQ(request.settings.rate.numerator, 60);
-  EXPECT_EQ(request.settings.rate.denominator, 1);
-  EXPECT_EQ(request.settings.fromOrder, 0);
-}
-
-TEST(ReadCaptureRequest, TakesSizeRateAndStartOrder) {
-  Arguments arguments({"vantaris", "/MODE", "320x240@75", "-Capture", "frames", "-fps", "24000/1001", "-from", "12"});
-  const CaptureRequest request = ReadCaptureRequest(ReadModeOption());
-  ASSERT_TRUE(request.given);
-  EXPECT_TRUE(request.error.empty()) << request.error;
-  EXPECT_EQ(request.settings.output, "frames");
-  EXPECT_EQ(request.settings.width, 320);
-  EXPECT_EQ(request.settings.height, 240);
-  EXPECT_EQ(request.settings.rate.numerator, 24000);
-  EXPECT_EQ(request.settings.rate.denominator, 1001);
-  EXPECT_EQ(request.settings.fromOrder, 12);
+TEST(ReadCaptureRequest, TakesDefaultsOrTheGivenSizeRateAndStartOrder) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* output;
+    int width, height, numerator, denominator, fromOrder;
+  };
+  const Case cases[] = {
+      // Defaults: 640 x 480 at 60 pictures a second, from the start.
+      {{"vantaris", "-capture", "show.mp4"}, "show.mp4", 640, 480, 60, 1, 0},
+      {{"vantaris", "/MODE", "320x240@75", "-Capture", "frames", "-fps", "24000/1001", "-from", "12"},
+       "frames", 320, 240, 24000, 1001, 12},
+  };
+  for (const Case& c : cases) {
+    Arguments arguments(c.arguments);
+    const CaptureRequest request = ReadCaptureRequest(ReadModeOption());
+    ASSERT_TRUE(request.given) << c.output;
+    EXPECT_TRUE(request.error.empty()) << request.error;
+    EXPECT_EQ(request.settings.output, c.output);
+    EXPECT_EQ(request.settings.width, c.width);
+    EXPECT_EQ(request.settings.height, c.height);
+    EXPECT_EQ(request.settings.rate.numerator, c.numerator);
+    EXPECT_EQ(request.settings.rate.denominator, c.denominator);
+    EXPECT_EQ(request.settings.fromOrder, c.fromOrder);
+  }
 }
 
 TEST(ReadCaptureRequest, SaysWhatIsWrong) {
