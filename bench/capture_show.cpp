@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/capture.h"
-#include "app/options.h"
+#include "capture/capture.h"
+#include "base/options.h"
 
 namespace {
 

@@ -7,15 +7,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "capture/capture_settings.h"
 #include "engine/frame_rate.h"
-
-struct CaptureSettings {
-  std::string output;  // -capture OUT
-  int width = 640;
-  int height = 480;
-  FrameRate rate{60, 1};
-  int fromOrder = 0;
-};
 
 // Reads "N" or "N/M" (positive whole numbers up to 1000000) for a rate of 1 to
 // 1000 pictures a second. False for any other text; *rate is then unchanged.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/options.h"
+#include "base/options.h"
 
 namespace {
 

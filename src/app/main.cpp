@@ -6,10 +6,10 @@
 // or the capture failed, 2 for a bad option.
 #include <cstdio>
 
-#include "app/capture.h"
+#include "capture/capture.h"
 #include "app/capture_options.h"
 #include "app/command_line.h"
-#include "app/options.h"
+#include "base/options.h"
 #include "app/setup_dialog.h"
 #include "app/shell.h"
 #include "app/startup.h"

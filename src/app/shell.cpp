@@ -1,6 +1,6 @@
 #include "app/shell.h"
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "platform/window.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "app/capture_options.h"
-#include "app/error_report.h"
-#include "app/options.h"
+#include "base/error_report.h"
+#include "base/options.h"
 #include "app/shell.h"
 #include "engine/engine.h"
 #include "io/xf.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "display/gl_extensions.h"
 #include "gfx/view.h"
 #include "platform/display_mode.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 
 class DemoStage : public Stage {
  public:

@@ -1,6 +1,6 @@
 #include "engine/engine.h"
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "engine/fast_forward.h"
 #include "gfx/view.h"
 #include "platform/audio.h"

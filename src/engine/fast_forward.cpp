@@ -2,7 +2,7 @@
 #include "engine/fast_forward.h"
 
 #include "engine/engine.h"
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/audio.h"
 
 namespace audio = platform::audio;

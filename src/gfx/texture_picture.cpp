@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "gfx/jpeg_reader.h"
 #include "gfx/texture_layers.h"
 

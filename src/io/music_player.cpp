@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "io/little_endian.h"
 #include "io/pfarc_format.h"
 #include "io/xf.h"

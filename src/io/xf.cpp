@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "io/disk_file.h"
 #include "io/xf_archive.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "stages/backdrop_stage.h"
 #include "stages/disc_ring_stage.h"
 #include "stages/title_picture_stage.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/gl.h"
 
 class BackdropStage : public Stage {

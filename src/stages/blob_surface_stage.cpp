@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "display/gl_extensions.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "gfx/texture.h"
 #include "stages/stage_end.h"
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/gl.h"
 
 // One moving bump under the sheet.

@@ -5,8 +5,8 @@
 
 #include <new>
 
-#include "app/error_report.h"
-#include "engine/random.h"
+#include "base/error_report.h"
+#include "base/random.h"
 #include "gfx/texture.h"
 #include "platform/clock.h"
 #include "stages/screen_quad.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "gfx/view.h"
 #include "platform/gl.h"
 #include "scene3ds/math3d.h"

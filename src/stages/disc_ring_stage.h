@@ -4,7 +4,7 @@
 // The ring shows and hides itself by music position and ends itself.
 #pragma once
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/gl.h"
 
 class DiscRingStage : public Stage {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 
 class FlashStage : public Stage {
  public:

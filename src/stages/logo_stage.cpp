@@ -2,7 +2,7 @@
 // and the drawing of logo, circles and darkening.
 #include "stages/logo_stage.h"
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "gfx/texture.h"
 #include "stages/screen_fade.h"
 #include "stages/screen_quad.h"

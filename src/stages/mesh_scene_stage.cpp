@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
@@ -38,12 +38,6 @@ constexpr GLfloat kAmbient[4] = {0.9f, 0.9f, 0.9f, 1.0f};
 constexpr GLfloat kDiffuse[4] = {0.6f, 0.6f, 0.6f, 0.6f};
 constexpr GLfloat kSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-SceneMesh* MeshWithVertices(const WorldNode& node) {
-  if (node.kind != WORLD_MESH) return nullptr;
-  auto* mesh = static_cast<SceneMesh*>(node.record);
-  return mesh->vertices != nullptr ? mesh : nullptr;
-}
-
 // The first picture for meshes whose name has '5' at index 4, the second for all others.
 GLuint TextureForMesh(const SceneMesh& mesh, const GLuint (&textures)[2]) {
   const bool first = mesh.name != nullptr && std::strlen(mesh.name) > 4 && mesh.name[4] == '5';
@@ -51,26 +45,6 @@ GLuint TextureForMesh(const SceneMesh& mesh, const GLuint (&textures)[2]) {
 }
 
 }  // namespace
-
-void BuildMeshLists(SceneData* scene) {
-  for (const WorldNode* node = scene->worldHead; node != nullptr; node = node->next) {
-    SceneMesh* mesh = MeshWithVertices(*node);
-    if (mesh == nullptr) continue;
-    // The library no longer reads the id word after loading: it keeps the list's name.
-    mesh->id = static_cast<int>(glGenLists(1));
-    glNewList(static_cast<GLuint>(mesh->id), GL_COMPILE);
-    SendMeshTriangles(*mesh);
-    glEndList();
-  }
-}
-
-void DeleteMeshLists(SceneData* scene) {
-  for (const WorldNode* node = scene->worldHead; node != nullptr; node = node->next) {
-    if (const SceneMesh* mesh = MeshWithVertices(*node)) {
-      glDeleteLists(static_cast<GLuint>(mesh->id), 1);
-    }
-  }
-}
 
 // The scene's library: hierarchy and normals.
 MeshSceneStage::MeshSceneStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS) {}

@@ -3,22 +3,10 @@
 // frame at its keyframed place, textured by a character of its name. The music
 // hides the scene for a while (order 22 to 26), brings it back in fog, and ends
 // the stage at order 34.
-//
-// BuildMeshLists / DeleteMeshLists compile and release the display lists of a
-// scene's meshes; the picture scene stage uses them too.
 #pragma once
 
 #include "platform/gl.h"
 #include "stages/scene_stage.h"
-
-struct SceneData;
-
-// One display list per mesh that has vertices, its name kept in the mesh's id
-// word: a GL_TRIANGLES batch of every face's three vertices (texture coordinate,
-// normal, position). Meshes without vertices (dummies) get none.
-void BuildMeshLists(SceneData* scene);
-// Deletes the lists made by BuildMeshLists.
-void DeleteMeshLists(SceneData* scene);
 
 class MeshSceneStage : public SceneStage {
  public:

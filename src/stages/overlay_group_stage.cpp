@@ -43,19 +43,11 @@ OverlayGroupStage::OverlayGroupStage(std::unique_ptr<FlashStage> flashChild,
 }
 
 int OverlayGroupStage::Init() {
-  for (Stage* child : ChildrenInUpdateOrder(*this)) {
-    const int result = child->Init();
-    if (result < 0) return result;
-  }
-  return 0;
+  return CallUntilFailure(ChildrenInUpdateOrder(*this), &Stage::Init);
 }
 
 int OverlayGroupStage::Free() {
-  for (Stage* child : ChildrenInUpdateOrder(*this)) {
-    const int result = child->Free();
-    if (result < 0) return result;
-  }
-  return 0;
+  return CallUntilFailure(ChildrenInUpdateOrder(*this), &Stage::Free);
 }
 
 // The children get the demo clock, not the group's local time.

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "stages/credits_stage.h"
 #include "stages/flash_stage.h"
 #include "stages/picture_show_stage.h"

@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
-#include "stages/mesh_scene_stage.h"
 #include "stages/scene_drawing.h"
 #include "stages/stage_end.h"
 

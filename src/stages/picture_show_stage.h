@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/gl.h"
 
 class PictureShowStage : public Stage {

@@ -2,7 +2,7 @@
 // the music-driven place (left, right, sliding away) and the translucent drawing.
 #include "stages/polyhedron_stage.h"
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
@@ -35,7 +35,7 @@ constexpr GLfloat kSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-void ResetPolyhedronSlide() {
+void ResetPolyhedronMemoryForTests() {
   gSlideStart = 0.0f;
   gSlideStartTaken = false;
 }

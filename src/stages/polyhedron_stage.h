@@ -27,5 +27,6 @@ class PolyhedronStage : public SceneStage {
   const SceneMesh* FindPolyhedron() const;
 };
 
-// Forgets the slide origin, which is kept for the whole run (tests only).
-void ResetPolyhedronSlide();
+// Tests only: forgets the slide origin, which is kept for the whole run, as at
+// program start.
+void ResetPolyhedronMemoryForTests();

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 
 class RippleGridStage : public Stage {
  public:

@@ -1,5 +1,6 @@
 // Drawing helpers shared by the 3D scene stages: mesh placement and triangles,
-// the drawn-mesh rule, the scene camera and the keyframer hierarchy walk.
+// the meshes' display lists, the drawn-mesh rule, the scene camera and the
+// keyframer hierarchy walk.
 #include "stages/scene_drawing.h"
 
 #include <cmath>
@@ -90,6 +91,32 @@ void SendMeshTriangles(const SceneMesh& mesh) {
     for (const SceneVertex* vertex : face.vertex) SendVertex(*vertex);
   }
   glEnd();
+}
+
+SceneMesh* MeshWithVertices(const WorldNode& node) {
+  if (node.kind != WORLD_MESH) return nullptr;
+  auto* mesh = static_cast<SceneMesh*>(node.record);
+  return mesh->vertices != nullptr ? mesh : nullptr;
+}
+
+void BuildMeshLists(SceneData* scene) {
+  for (const WorldNode* node = scene->worldHead; node != nullptr; node = node->next) {
+    SceneMesh* mesh = MeshWithVertices(*node);
+    if (mesh == nullptr) continue;
+    // The library no longer reads the id word after loading: it keeps the list's name.
+    mesh->id = static_cast<int>(glGenLists(1));
+    glNewList(static_cast<GLuint>(mesh->id), GL_COMPILE);
+    SendMeshTriangles(*mesh);
+    glEndList();
+  }
+}
+
+void DeleteMeshLists(SceneData* scene) {
+  for (const WorldNode* node = scene->worldHead; node != nullptr; node = node->next) {
+    if (const SceneMesh* mesh = MeshWithVertices(*node)) {
+      glDeleteLists(static_cast<GLuint>(mesh->id), 1);
+    }
+  }
 }
 
 bool HasDrawableGeometry(const SceneMesh& mesh) {

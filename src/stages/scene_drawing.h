@@ -1,7 +1,8 @@
 // Drawing helpers shared by the 3D scene stages: frame wrapping, placing a mesh
-// at its keyframed position and rotation, sending its triangles, the rule for
-// which meshes are drawn, the scene camera "Camera01", and the walk down the
-// keyframer hierarchy on the matrix stack.
+// at its keyframed position and rotation, sending its triangles, the display
+// lists of a scene's meshes, the rule for which meshes are drawn, the scene
+// camera "Camera01", and the walk down the keyframer hierarchy on the matrix
+// stack.
 //
 // Scene coordinates are Y-up already; the rotation is applied as
 // glRotatef(-angle, x, y, -z), which is how the scenes' keyframed rotations turn
@@ -13,6 +14,7 @@
 class Scene3DS;
 struct SceneData;
 struct SceneMesh;
+struct WorldNode;
 
 // The scene camera every camera-driven stage looks through.
 constexpr const char* kSceneCameraName = "Camera01";
@@ -29,6 +31,17 @@ void PlaceMesh(const SceneMesh& mesh, float unit);
 // One GL_TRIANGLES batch of every face's three vertices, each as texture
 // coordinate, normal and position. Faces with a missing vertex are left out.
 void SendMeshTriangles(const SceneMesh& mesh);
+
+// The mesh a world node holds when it has vertices (a mesh with a display list),
+// else null.
+SceneMesh* MeshWithVertices(const WorldNode& node);
+
+// One display list per mesh that has vertices, its name kept in the mesh's id
+// word: a GL_TRIANGLES batch of every face's three vertices (texture coordinate,
+// normal, position). Meshes without vertices (dummies) get none.
+void BuildMeshLists(SceneData* scene);
+// Deletes the lists made by BuildMeshLists.
+void DeleteMeshLists(SceneData* scene);
 
 // Whether a mesh shows geometry: not hidden, keyframer-hidden or a dummy alone
 // (flags exactly 1, 2 or 4), and with vertices, faces and a first face that

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/stage.h"
+#include "base/stage.h"
 
 class Scene3DS;
 struct SceneData;

@@ -2,7 +2,7 @@
 // the end at order 36, and the blended, unlit drawing down the keyframer tree.
 #include "stages/scene_tree_stage.h"
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "gfx/texture.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"

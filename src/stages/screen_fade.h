@@ -4,5 +4,6 @@
 
 // With blending already enabled and texturing off: sets the blend function to
 // colour x destination and the colour to (factor, factor, factor), then draws
-// one quad that covers the whole view. A factor below 0 counts as 0.
+// one quad that covers the whole view. A factor below 0 is passed on as it is:
+// GL clamps the colour to 0 before blending, so the picture turns black.
 void MultiplyScreen(float factor);

@@ -3,7 +3,7 @@
 // towards the end.
 #pragma once
 
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/gl.h"
 
 class TitlePictureStage : public Stage {

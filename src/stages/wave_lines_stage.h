@@ -5,7 +5,7 @@
 // shows and hides itself by music position and ends itself.
 #pragma once
 
-#include "engine/stage.h"
+#include "base/stage.h"
 
 class WaveLinesStage : public Stage {
  public:

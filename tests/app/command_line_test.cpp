@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_dialog.h"
-#include "test_arguments.h"
+#include "support/test_arguments.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "platform/window.h"
 #include "support/quit_message.h"
 

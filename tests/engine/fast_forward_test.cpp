@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/stage.h"
+#include "base/stage.h"
 #include "platform/audio.h"
 #include "platform/audio_test_tune.h"
 #include "platform/offline_audio_test.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "gfx/texture_layers.h"
 #include "support/gl_test_context.h"
 

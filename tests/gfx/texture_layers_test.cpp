@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/test_arguments.h"
+#include "base/options.h"
+#include "support/test_arguments.h"
 #include "gfx/texture_layers.h"
 
 namespace {

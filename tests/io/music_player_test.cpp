@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "io/little_endian.h"
 #include "io/music_player.h"
 #include "io/pfarc_format.h"

@@ -2,7 +2,7 @@
 // archives, names that differ in case, and '\' in names on this system.
 #include <string>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "io/xf.h"
 #include "xf_test_support.h"
 

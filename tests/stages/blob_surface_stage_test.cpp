@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "display/gl_extensions.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "support/stage_gl_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "platform/clock.h"
 #include "stages/screen_quad.h"
 #include "support/stage_gl_test.h"

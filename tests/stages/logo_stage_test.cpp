@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "support/stage_gl_test.h"
 
 namespace {

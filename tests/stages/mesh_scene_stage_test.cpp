@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_stage_test.h"
 

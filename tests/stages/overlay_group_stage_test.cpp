@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "support/stage_gl_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_stage_test.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "stages/scene_stage_test.h"
 
 namespace {
@@ -19,7 +19,7 @@ class PolyhedronStageTest : public SceneStageTest {
  protected:
   void SetUp() override {
     SceneStageTest::SetUp();
-    ResetPolyhedronSlide();
+    ResetPolyhedronMemoryForTests();
   }
 
   // Loads a scene whose "Hedra01" is a square keyed far to the right (a place the

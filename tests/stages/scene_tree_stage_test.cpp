@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "stages/scene_stage_test.h"
 
 namespace {

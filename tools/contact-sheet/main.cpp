@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/capture.h"
+#include "capture/capture.h"
 #include "app/capture_options.h"
 #include "app/command_line.h"
-#include "app/options.h"
+#include "base/options.h"
 #include "order_sheet.h"
 #include "platform/window.h"
 #include "text.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/capture_progress.h"
+#include "capture/capture_progress.h"
 #include "picture_kit.h"
 #include "writers/png_writer.h"
 #include "writers/whole_file.h"

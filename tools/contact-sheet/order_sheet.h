@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/capture_output.h"
+#include "capture/capture_output.h"
 #include "image.h"
 
 class OrderSheet : public CaptureOutput {

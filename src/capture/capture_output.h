@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/capture_options.h"
+#include "capture/capture_settings.h"
 
 // One picture of the show with the instant and music position it shows.
 struct CapturedPicture {

@@ -1,4 +1,4 @@
-#include "engine/stage.h"
+#include "base/stage.h"
 
 void Stage::SetTiming(float start, float newDuration, float newRate) {
   startTime = start;

@@ -14,8 +14,8 @@
 // how many pictures will follow.
 #pragma once
 
-#include "app/capture_options.h"
-#include "app/capture_output.h"
+#include "capture/capture_settings.h"
+#include "capture/capture_output.h"
 
 // Captures the show as `settings` say into `output`, with the progress and the
 // final line on standard error. The video system must not have been started

@@ -1,8 +1,8 @@
-#include "app/options.h"
+#include "base/options.h"
 
 #include <gtest/gtest.h>
 
-#include "test_arguments.h"
+#include "support/test_arguments.h"
 
 TEST(FindOption, AcceptsOnePrefixAndAnyCase) {
   for (const char* spelling : {"/NOFS", "-nofs", "-NoFs"}) {

@@ -1,8 +1,8 @@
-#include "engine/stage.h"
+#include "base/stage.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "base/random.h"
 
 TEST(StageTiming, PosChangedComparesWithTwoUpdatesBack) {
   Stage stage;

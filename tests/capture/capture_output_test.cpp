@@ -1,14 +1,14 @@
 // Where a capture goes: the kind of output a name asks for, ffmpeg's command
 // line for each container, the folder of pictures and sound, and the files the
 // capture writes itself (PNG pictures, WAV sound), which are whole or absent.
-#include "app/capture_output.h"
+#include "capture/capture_output.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 
-#include "app/capture_files.h"
+#include "capture/capture_files.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // What a capture says while it works and when it ends: clock texts, the
 // progress line, the final line, and how often the progress is printed where
 // nobody rewrites lines (a log).
-#include "app/capture_progress.h"
+#include "capture/capture_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The capture's two passes over the picture grid (the sound, then the pictures
 // drawn by the engine on the offscreen surface) and the lines it reports.
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "app/capture_files.h"
-#include "app/capture_progress.h"
-#include "app/error_report.h"
+#include "capture/capture_files.h"
+#include "capture/capture_progress.h"
+#include "base/error_report.h"
 #include "engine/engine.h"
 #include "engine/fast_forward.h"
 #include "io/music_player.h"

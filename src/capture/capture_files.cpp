@@ -1,6 +1,6 @@
 // PNG pictures through libpng and WAV sound with its 44-byte header, both
 // removed again when they could not be written whole.
-#include "app/capture_files.h"
+#include "capture/capture_files.h"
 
 #include <png.h>
 

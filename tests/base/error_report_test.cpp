@@ -1,6 +1,6 @@
 // Error reports: the result-code table, the dialog's text, the one line on
 // standard error, and what a fatal report and a warning do afterwards.
-#include "app/error_report.h"
+#include "base/error_report.h"
 
 #include <gtest/gtest.h>
 

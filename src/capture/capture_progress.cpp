@@ -1,5 +1,5 @@
 // Formatting the capture's progress and final lines, and when to print them.
-#include "app/capture_progress.h"
+#include "capture/capture_progress.h"
 
 #include <cmath>
 

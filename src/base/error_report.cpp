@@ -1,6 +1,6 @@
 // Error reports: the result-code table, the one-line form for standard error,
 // and the dialog with its banner where a screen can show it.
-#include "app/error_report.h"
+#include "base/error_report.h"
 
 #include <cstdio>
 

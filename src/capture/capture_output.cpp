@@ -1,6 +1,6 @@
 // The folder and video outputs, the containers ffmpeg writes with their codecs,
 // and the choice of output by name.
-#include "app/capture_output.h"
+#include "capture/capture_output.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/capture_files.h"
+#include "capture/capture_files.h"
 #include "platform/pipe_process.h"
 
 namespace {
