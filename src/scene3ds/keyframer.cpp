@@ -265,8 +265,11 @@ Quat NeighbourLog(const TrackKey* key, const TrackKey* neighbour, bool isPredece
   if (std::fabs(key->value[0] - neighbour->value[0]) > kFullTurn) {
     return QuatLn({0.0f, later->value[1], later->value[2], later->value[3]});
   }
+  // q and -q are one orientation: take the neighbour's sign that lies on the key's
+  // side, so the step between them is the short one. (Its conjugate would be the
+  // inverse rotation, and the curve would overshoot next to such a key.)
   Quat other = neighbour->rotation;
-  if (QuatDot(other, key->rotation) < 0.0f) other = QuatConjugateNormalized(other);
+  if (QuatDot(other, key->rotation) < 0.0f) other = other * -1.0f;
   return isPredecessor ? QuatLnDiff(other, key->rotation) : QuatLnDiff(key->rotation, other);
 }
 
@@ -365,8 +368,8 @@ void EvaluateObject(const KeyNode* node, float frame, bool useSlerp) {
                               &mesh->morphBlend);
   mesh->flags = morph == SCENE_OK ? mesh->flags | MESH_MORPHED : mesh->flags & ~MESH_MORPHED;
   mesh->flags = hidden != 0 ? mesh->flags | MESH_HIDDEN : mesh->flags & ~MESH_HIDDEN;
-  // Scale first, then rotation, then translation.
-  Matrix34 placed = RotationMatrix(mesh->rotation);
+  // Scale first, then rotation (turned as the stages turn it), then translation.
+  Matrix34 placed = ObjectRotationMatrix(mesh->rotation);
   placed.m[0][3] = mesh->position.x;
   placed.m[1][3] = mesh->position.y;
   placed.m[2][3] = mesh->position.z;
@@ -408,7 +411,8 @@ void EvaluateNode(const KeyNode* node, float frame, bool useSlerp) {
   }
 }
 
-// Places one child of an object node under the object's (already final) matrix.
+// Places one child under its parent's (already final) matrix: an object's, or the
+// frame a camera carries objects in.
 void ComposeChild(const Matrix34& parent, const KeyNode* child) {
   switch (child->kind) {
     case NODE_OBJECT: {
@@ -442,12 +446,60 @@ void ComposeChild(const Matrix34& parent, const KeyNode* child) {
   }
 }
 
+float ProjectionScale(float size, float divisor) { return divisor != 0.0f ? size * 0.5f / divisor : 0.0f; }
+
+// The world-to-camera turn from the camera's heading, pitch and roll: rows are
+// the camera's left, up and forward directions.
+Matrix34 CameraRotation(const SceneCamera& camera) {
+  const Vec3 d = camera.target - camera.position;
+  const float length = Length(d);
+  const float sine = length > 0.0f ? d.y / length : 0.0f;
+  const double pitch = std::asin(sine > 1.0f ? 1.0f : (sine < -1.0f ? -1.0f : sine));
+  const double heading = -std::atan2(d.x, d.z);
+  const double roll = camera.roll * -kDegreesToRadians;
+  const float sh = std::sin(heading), ch = std::cos(heading);
+  const float sp = std::sin(pitch), cp = std::cos(pitch);
+  const float sr = std::sin(roll), cr = std::cos(roll);
+  return {{{sh * sp * sr + cr * ch, sr * cp, sh * cr - sp * sr * ch, 0},
+           {sh * sp * cr - sr * ch, cr * cp, -ch * sp * cr - sh * sr, 0},
+           {-sh * cp, sp, ch * cp, 0}}};
+}
+
+// The frame a camera carries its child objects in. 3D Studio keys them in the
+// camera's own space (x right, y up, looking down -z), and the reader turned those
+// numbers from Z-up to Y-up like any file point; the frame undoes that turn, so a
+// carried child's x runs right, its y backward and its z down from the eye.
+Matrix34 CarrierFrame(const SceneCamera& camera) {
+  const Matrix34 rotation = CameraRotation(camera);
+  const float* left = rotation.m[0];
+  const float* up = rotation.m[1];
+  const float* forward = rotation.m[2];
+  const Vec3& eye = camera.position;
+  return {{{-left[0], -forward[0], -up[0], eye.x},
+           {-left[1], -forward[1], -up[1], eye.y},
+           {-left[2], -forward[2], -up[2], eye.z}}};
+}
+
+// Objects carried by a camera take its whole frame: they stay where they are in
+// its view as it moves and turns.
+void ComposeCarriedObjects(const KeyNode* cameraNode) {
+  const Matrix34 frame = CarrierFrame(*static_cast<SceneCamera*>(cameraNode->object));
+  for (const KeyNode* child = cameraNode->child; child != nullptr; child = child->sibling) {
+    if (child->kind == NODE_OBJECT) ComposeChild(frame, child);
+  }
+}
+
 // Parents precede their children in the list, so one pass composes any depth.
+// A camera's frame is taken when the pass reaches it: its eye is final then (its
+// parent came earlier), its target too unless the target hangs under an object
+// that comes later in the list.
 void ComposeHierarchy(const SceneData* scene) {
   for (const KeyNode* node = scene->nodeHead; node != nullptr; node = node->next) {
     if (node->kind == NODE_OBJECT) {
       const Matrix34& matrix = static_cast<SceneMesh*>(node->object)->matrix;
       for (const KeyNode* child = node->child; child != nullptr; child = child->sibling) ComposeChild(matrix, child);
+    } else if (node->kind == NODE_CAMERA) {
+      ComposeCarriedObjects(node);
     }
   }
   // Lights carried by a camera move with it (translation only).
@@ -463,22 +515,8 @@ void ComposeHierarchy(const SceneData* scene) {
   }
 }
 
-float ProjectionScale(float size, float divisor) { return divisor != 0.0f ? size * 0.5f / divisor : 0.0f; }
-
 void BuildCameraView(SceneCamera* camera) {
-  const Vec3 d = camera->target - camera->position;
-  const float length = Length(d);
-  const float sine = length > 0.0f ? d.y / length : 0.0f;
-  const double pitch = std::asin(sine > 1.0f ? 1.0f : (sine < -1.0f ? -1.0f : sine));
-  const double heading = -std::atan2(d.x, d.z);
-  const double roll = camera->roll * -kDegreesToRadians;
-  const float sh = std::sin(heading), ch = std::cos(heading);
-  const float sp = std::sin(pitch), cp = std::cos(pitch);
-  const float sr = std::sin(roll), cr = std::cos(roll);
-  const Matrix34 rotation = {{{sh * sp * sr + cr * ch, sr * cp, sh * cr - sp * sr * ch, 0},
-                              {sh * sp * cr - sr * ch, cr * cp, -ch * sp * cr - sh * sr, 0},
-                              {-sh * cp, sp, ch * cp, 0}}};
-  camera->viewMatrix = AffineMatrix(rotation, camera->position * -1.0f);
+  camera->viewMatrix = AffineMatrix(CameraRotation(*camera), camera->position * -1.0f);
 
   const float g = std::tan(camera->fieldOfView * 0.5f * static_cast<float>(kPi) * kInverse180);
   camera->projectionScaleX = ProjectionScale(camera->projectionWidth, g);

@@ -95,12 +95,6 @@ Quat QuatInverse(const Quat& q) {
   return conjugate * (1.0f / norm);
 }
 
-Quat QuatConjugateNormalized(const Quat& q) {
-  const Quat conjugate = {q.w, -q.x, -q.y, -q.z};
-  const float length = QuatLength(q);
-  return length < kMathEpsilon ? conjugate : conjugate * (1.0f / length);
-}
-
 Quat QuatLn(const Quat& q) {
   const float angle = q.w != 0.0f ? std::atan(VectorLength(q) / q.w) : kHalfPiFloat;
   return {0.0f, q.x * angle, q.y * angle, q.z * angle};
@@ -180,6 +174,10 @@ Matrix34 RotationMatrix(const Quat& q) {
            {2 * x * y + 2 * w * z, 1 - 2 * x * x - 2 * z * z, 2 * y * z - 2 * w * x, 0},
            {2 * x * z - 2 * w * y, 2 * y * z + 2 * w * x, 1 - 2 * x * x - 2 * y * y, 0}}};
 }
+
+// Mirroring R(q) in z negates the quaternion's x and y: the rotation by -angle
+// about (x, y, -z).
+Matrix34 ObjectRotationMatrix(const Quat& q) { return RotationMatrix({q.w, -q.x, -q.y, q.z}); }
 
 Matrix34 AffineMatrix(const Matrix34& linear, const Vec3& point) {
   Matrix34 matrix = linear;

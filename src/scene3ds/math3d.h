@@ -56,8 +56,6 @@ float QuatDot(const Quat& a, const Quat& b);
 float QuatDotNormalized(const Quat& a, const Quat& b);
 // The conjugate divided by |q|^2 (no division for a unit quaternion).
 Quat QuatInverse(const Quat& q);
-// The conjugate divided by |q|; a length below 1e-6 leaves the conjugate unscaled.
-Quat QuatConjugateNormalized(const Quat& q);
 // Logarithm of a unit quaternion: (0, axis * half-angle). The vector part is not
 // divided by its length: callers pass unit axes.
 Quat QuatLn(const Quat& q);
@@ -84,6 +82,12 @@ Vec3 Transform(const Matrix34& matrix, const Vec3& point);
 Matrix34 ScaleMatrix(const Vec3& scale);
 // The rotation of a unit quaternion, translation 0.
 Matrix34 RotationMatrix(const Quat& q);
+// The turn a keyframed object rotation stands for, translation 0: the one the
+// stages draw with glRotatef(-angle, x, y, -z) of the quaternion's angle and axis.
+// 3D Studio turns clockwise and the reader keeps the rotation axes with their z
+// mirrored, so this is the quaternion's own rotation mirrored in z (M R M with
+// M = diag(1, 1, -1)); it puts a mesh back where the file placed it.
+Matrix34 ObjectRotationMatrix(const Quat& q);
 // [L | L c]: the linear part of `linear` and the translation L c.
 Matrix34 AffineMatrix(const Matrix34& linear, const Vec3& point);
 // Inverse of a matrix whose rows are orthogonal: each row's linear part divided by

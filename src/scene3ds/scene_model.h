@@ -142,7 +142,10 @@ struct SceneMesh {
   Quat rotation;         // from the rotation track
   int morphFrom, morphTo;  // world ids of the morph targets around the current frame
   float morphBlend;
-  Matrix34 matrix;       // local, or with SCENE_HIERARCHY composed, object matrix
+  // Object to world: scale, then rotation, then position; with SCENE_HIERARCHY
+  // composed with the parents'. Applied to the vertices it puts them where the file
+  // stored them (the stages' glRotatef placement turns the same way).
+  Matrix34 matrix;
 };
 
 struct SceneCamera {
