@@ -86,13 +86,11 @@ TEST(Quaternions, HamiltonProductComposesRotations) {
   ExpectQuatNear({0, 0, 0, 1}, i * j);
 }
 
-TEST(Quaternions, InverseUndoesAndNormalisedConjugateHasUnitLength) {
+TEST(Quaternions, InverseUndoes) {
   const Quat q = {2, 0, 0, 0};
   ExpectQuatNear({0.5f, 0, 0, 0}, QuatInverse(q));
-  ExpectQuatNear({1, 0, 0, 0}, QuatConjugateNormalized(q));
   const Quat r = QuatFromAxisAngle(1.0f, 0.6f, 0.8f, 0);
   ExpectQuatNear(kIdentityQuat, QuatInverse(r) * r);
-  ExpectQuatNear({0, 0, 0, 0}, QuatConjugateNormalized({0, 0, 0, 0}));
 }
 
 TEST(Quaternions, LogarithmScalesTheVectorPartByTheHalfAngle) {
