@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libopenmpt-dev libimgui-dev libjpeg62-turbo-dev zlib1g-dev libpng-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev assimp-testmodels
   xvfb xauth xdotool ffmpeg
 )
 

@@ -73,6 +73,38 @@ TEST_F(ThreeDsInfo, WithAFramePrintsThePose) {
   }
 }
 
+// A box stored in world space, its object frame turned a quarter turn about z
+// (its x along the file's y) at (10, 0, 0); the keyframer turns it there the way
+// 3D Studio keys it (clockwise, so -90 degrees about z). Its posed box is the box
+// of the points the file stores, in the file's axes.
+TEST_F(ThreeDsInfo, WithBoundsPrintsEachPosedMeshsBoxWhereTheFileStoredIt) {
+  Scene3dsFile file;
+  Mesh3ds box{.name = "Turned"};
+  box.points = {{10, 0, 0}, {10, 2, 0}, {7, 0, 0}, {10, 0, 5}};  // its own x = 2, y = 3, z = 5
+  box.faces = {{0, 1, 2}, {0, 2, 3}};
+  box.matrix = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0};
+  file.objects = {box, Mesh3ds{.name = "Unposed", .points = {{0, 0, 0}}}};
+  Node3ds node{.nodeId = 0, .name = "Turned"};
+  node.tracks = {{chunk3ds::POS_TRACK_TAG, {.keys = {Key3ds::Vector(0, 10, 0, 0)}}},
+                 {chunk3ds::ROT_TRACK_TAG, {.keys = {Key3ds::Rotation(0, -1.5707964f, 0, 0, 1)}}},
+                 {chunk3ds::SCL_TRACK_TAG, {.keys = {Key3ds::Vector(0, 1, 1, 1)}}}};
+  file.nodes = {node};
+  const std::string path = dir_.Write("turned.3ds", WriteScene3ds(file)).string();
+
+  const ToolRun run = RunTool("'" + path + "' 0 --bounds");
+  ASSERT_EQ(0, run.status) << run.output;
+  const size_t line = run.output.find("mesh \"Turned\" bounds ");
+  ASSERT_NE(std::string::npos, line) << run.output;
+  float bounds[6];
+  ASSERT_EQ(6, std::sscanf(run.output.c_str() + line, "mesh \"Turned\" bounds %f %f %f %f %f %f", &bounds[0],
+                           &bounds[1], &bounds[2], &bounds[3], &bounds[4], &bounds[5]));
+  const float expected[6] = {7, 0, 0, 10, 2, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(expected[i], bounds[i], 1e-4f) << i << "\n" << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("mesh \"Unposed\" bounds")) << "a mesh without a node has no pose";
+
+  EXPECT_EQ(2, RunTool("'" + path + "' 0 --boxes").status);
+}
+
 TEST_F(ThreeDsInfo, ReadsScenesInsideArchives) {
   std::string error;
   const auto archive = EncodeXda({XdaItem{"3d", true, {}, {XdaItem{"sample.3ds", false, WriteScene3ds(SampleScene()), {}}}}},
@@ -92,6 +124,13 @@ TEST_F(ThreeDsInfo, ReportsWhatGoesWrong) {
   run = RunTool("'" + (dir_.Path() / "broken.3ds").string() + "'");
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.output.find("result 3")) << run.output;
+
+  Scene3dsFile old = SampleScene();
+  old.meshVersion = 1;
+  run = RunTool("'" + dir_.Write("old.3ds", WriteScene3ds(old)).string() + "'");
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("refused by the version rule")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("(result 4)")) << run.output;
 
   run = RunTool("'" + path_ + "' 100");
   EXPECT_EQ(1, run.status);

@@ -1,14 +1,16 @@
 // 3dsinfo: prints what the scene library makes of a .3ds file, for whoever makes
 // scenes and for bug reports: the frame range, the world records, the keyframer
-// tree with its tracks and, given a frame, the pose there.
+// tree with its tracks and, given a frame, the pose there; with --bounds also
+// each posed mesh's box, for holding the pose against another tool.
 //
-//   3dsinfo FILE.3ds [FRAME]
+//   3dsinfo FILE.3ds [FRAME [--bounds]]
 //
 // The file is read through XF exactly as the program reads it, so it may lie
 // inside an archive: "res.vnt\3d\makai.3ds" reads 3d\makai.3ds from res.vnt.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,9 @@ const char* ResultText(int result) {
     case SCENE_OUT_OF_MEMORY: return "out of memory";
     case SCENE_CANNOT_OPEN: return "the file cannot be opened";
     case SCENE_READ_FAILED: return "the file is cut short or malformed";
-    case SCENE_BAD_VERSION: return "unsupported file version (byte 28 below 2)";
-    case SCENE_BAD_TYPE: return "the name must end in .3ds after its first '.'";
+    case SCENE_BAD_VERSION:
+      return "refused by the version rule: the byte at offset 28 (the mesh data's version) is below 2";
+    case SCENE_BAD_TYPE: return "refused by the name rule: the name must end in .3ds after its first '.'";
     case SCENE_FRAME_OUT_OF_RANGE: return "frame out of the scene's range";
     case SCENE_EMPTY_RANGE: return "the scene's frame range is empty";
     case SCENE_NO_SCENE: return "the scene lacks a world or keyframer part";
@@ -204,6 +207,31 @@ void PrintPose(const SceneData& scene) {
   }
 }
 
+// The library's axes back to the file's (Z up): (x, y, z) was the file's (x, -z, y).
+Vec3 InFileAxes(const Vec3& p) { return {p.x, -p.z, p.y}; }
+
+// Each posed mesh's box: its matrix applied to every vertex, in the file's axes,
+// so it can be held against what other tools make of the same file.
+void PrintBounds(const SceneData& scene) {
+  std::set<const SceneMesh*> posed;
+  for (const KeyNode* node = scene.nodeHead; node != nullptr; node = node->next) {
+    if (node->kind == NODE_OBJECT) posed.insert(static_cast<const SceneMesh*>(node->object));
+  }
+  for (const WorldNode* node = scene.worldHead; node != nullptr; node = node->next) {
+    const auto* mesh = static_cast<const SceneMesh*>(node->record);
+    if (node->kind != WORLD_MESH || mesh->vertexCount == 0 || posed.count(mesh) == 0) continue;
+    Vec3 low = InFileAxes(Transform(mesh->matrix, mesh->vertices[0].position));
+    Vec3 high = low;
+    for (int i = 1; i < mesh->vertexCount; ++i) {
+      const Vec3 p = InFileAxes(Transform(mesh->matrix, mesh->vertices[i].position));
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    std::printf("mesh \"%s\" bounds %g %g %g %g %g %g\n", Text(mesh->name), low.x + 0.0f, low.y + 0.0f, low.z + 0.0f,
+                high.x + 0.0f, high.y + 0.0f, high.z + 0.0f);
+  }
+}
+
 void PrintScene(const SceneData& scene) {
   std::printf("frames %g to %g\n", scene.frameStart, scene.frameEnd);
   std::printf("world:\n");
@@ -233,10 +261,12 @@ XfName SplitForXf(const std::string& path) {
 
 int Usage(FILE* out, int status) {
   std::fprintf(out,
-               "usage: 3dsinfo FILE.3ds [FRAME]\n"
+               "usage: 3dsinfo FILE.3ds [FRAME [--bounds]]\n"
                "Prints the frame range, world records and keyframer tree of a 3D Studio\n"
-               "scene and, with FRAME, its pose there. FILE may lie inside an XDA archive:\n"
-               "ARCHIVE.vnt\\folder\\scene.3ds.\n");
+               "scene and, with FRAME, its pose there; --bounds adds one line per posed\n"
+               "mesh with its box there in the file's own axes (Z up):\n"
+               "mesh \"NAME\" bounds XMIN YMIN ZMIN XMAX YMAX ZMAX. FILE may lie inside an\n"
+               "XDA archive: ARCHIVE.vnt\\folder\\scene.3ds.\n");
   return status;
 }
 
@@ -244,9 +274,11 @@ int Usage(FILE* out, int status) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") return Usage(stdout, 0);
-  if (argc < 2 || argc > 3) return Usage(stderr, 2);
+  if (argc < 2 || argc > 4) return Usage(stderr, 2);
+  const bool bounds = argc == 4;
+  if (bounds && std::string(argv[3]) != "--bounds") return Usage(stderr, 2);
   float frame = 0;
-  if (argc == 3) {
+  if (argc >= 3) {
     char* end = nullptr;
     frame = std::strtof(argv[2], &end);
     if (end == argv[2] || *end != '\0') return Usage(stderr, 2);
@@ -265,13 +297,14 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", argv[1]);
   PrintScene(*scene);
-  if (argc == 3) {
+  if (argc >= 3) {
     result = library.SetFrame(frame);
     if (result == SCENE_OK) result = library.Update();
     if (result != SCENE_OK) {
       std::fprintf(stderr, "3dsinfo: frame %g: %s (result %d)\n", frame, ResultText(result), result);
     } else {
       PrintPose(*scene);
+      if (bounds) PrintBounds(*scene);
     }
   }
   library.FreeScene(scene);
