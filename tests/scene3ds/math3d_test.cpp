@@ -57,6 +57,15 @@ TEST(Matrices, RotationOfAQuaternionTurnsPoints) {
   ExpectMatrixNear(IdentityMatrix(), RotationMatrix(kIdentityQuat));
 }
 
+// glRotatef(-90, x, y, -z) of each quarter turn, worked by hand: about x it takes
+// y to -z; about y, x to z; about z (mirrored, so +90 degrees) x to y.
+TEST(Matrices, AnObjectRotationTurnsAsTheStagesGlRotateDoes) {
+  const float quarter = static_cast<float>(kPi / 2);
+  ExpectVecNear({0, 0, -1}, Transform(ObjectRotationMatrix(QuatFromAxisAngle(quarter, 1, 0, 0)), {0, 1, 0}));
+  ExpectVecNear({0, 0, 1}, Transform(ObjectRotationMatrix(QuatFromAxisAngle(quarter, 0, 1, 0)), {1, 0, 0}));
+  ExpectVecNear({0, 1, 0}, Transform(ObjectRotationMatrix(QuatFromAxisAngle(quarter, 0, 0, 1)), {1, 0, 0}));
+}
+
 TEST(Matrices, AffineMatrixTranslatesByTheTransformedPoint) {
   const Matrix34 linear = RotationMatrix(QuatFromAxisAngle(static_cast<float>(kPi / 2), 0, 0, 1));
   const Matrix34 affine = AffineMatrix(linear, {1, 0, 0});
