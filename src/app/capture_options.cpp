@@ -71,6 +71,7 @@ CaptureRequest ReadCaptureRequest(const ModeOption& mode) {
   const FromOption from = ReadFromOption();
   if (!from.error.empty()) request.error = from.error;
   request.settings.fromOrder = from.order;
+  request.settings.quality = ReadQualityOption().quality;
   return request;
 }
 

@@ -17,6 +17,25 @@ bool ReadNumber(const char** text, long limit, int* value) {
   return true;
 }
 
+// The whole-number value of option `name` into *value, when given. An error
+// naming `wanted` for a missing value or one that `accept` refuses.
+void ReadChoice(const char* name, const char* wanted, bool (*accept)(int), int* value,
+                std::string* error) {
+  const int index = FindOption(name, 1);
+  if (index == 0) {
+    if (FindOption(name, 0) != 0) *error = std::string("-") + name + " needs a value: " + wanted;
+    return;
+  }
+  const char* text = GetArgument(index + 1);
+  const char* rest = text;
+  int number = 0;
+  if (!ReadNumber(&rest, 1000, &number) || *rest != '\0' || !accept(number)) {
+    *error = std::string("-") + name + " wants " + wanted + ", not \"" + text + "\"";
+    return;
+  }
+  *value = number;
+}
+
 }  // namespace
 
 void PrintUsage(std::FILE* out) {
@@ -35,6 +54,10 @@ void PrintUsage(std::FILE* out) {
       "                   made with ffmpeg, or a folder of numbered PNG pictures and a\n"
       "                   WAV; -mode gives the size (default 640x480)\n"
       "  -fps N[/M]       pictures a second of a capture (default 60)\n"
+      "  -aa N            anti-aliased edges with N samples a pixel (2, 4 or 8; fewer\n"
+      "                   when the driver offers fewer), live and in captures\n"
+      "  -aniso N         anisotropic filtering of degree N (2 to 16) for the mipmapped\n"
+      "                   textures, where the driver has it\n"
       "  -help            print this text and exit\n"
       "Esc ends the show.\n",
       out);
@@ -68,5 +91,14 @@ ModeOption ReadModeOption() {
     option.error = std::string("-mode wants WIDTHxHEIGHT or WIDTHxHEIGHT@HZ, such as 800x600@60, not \"") +
                    GetArgument(index + 1) + "\"";
   }
+  return option;
+}
+
+QualityOption ReadQualityOption() {
+  QualityOption option;
+  ReadChoice("aa", "2, 4 or 8 samples a pixel", [](int n) { return n == 2 || n == 4 || n == 8; },
+             &option.quality.antialiasSamples, &option.error);
+  ReadChoice("aniso", "a degree from 2 to 16", [](int n) { return n >= 2 && n <= 16; },
+             &option.quality.anisotropy, &option.error);
   return option;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "display/gl_display.h"
 
 // The usage text, as `-help` prints it.
 void PrintUsage(std::FILE* out);
@@ -23,3 +24,11 @@ struct ModeOption {
 
 // The `-mode` option of the command line.
 ModeOption ReadModeOption();
+
+struct QualityOption {
+  PictureQuality quality;
+  std::string error;  // not empty: an option was given wrongly, and why
+};
+
+// `-aa N` (2, 4 or 8 samples a pixel) and `-aniso N` (a degree of 2 to 16).
+QualityOption ReadQualityOption();

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   }
   const ModeOption modeOption = ReadModeOption();
   const CaptureRequest capture = ReadCaptureRequest(modeOption);
-  for (const std::string& error : {modeOption.error, capture.error}) {
+  const QualityOption quality = ReadQualityOption();
+  for (const std::string& error : {modeOption.error, capture.error, quality.error}) {
     if (error.empty()) continue;
     std::fprintf(stderr, "vantaris: %s\n", error.c_str());
     return kBadOptionExitCode;

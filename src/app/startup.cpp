@@ -51,8 +51,13 @@ bool StartAudio() {
 }
 
 void CreateEngine(Shell& shell) {
-  const EngineSettings settings{shell.window, shell.mode.width, shell.mode.height,
-                                shell.mode.refresh, shell.noFullscreen == 0, ReadFromOption().order};
+  const EngineSettings settings{shell.window,
+                                shell.mode.width,
+                                shell.mode.height,
+                                shell.mode.refresh,
+                                shell.noFullscreen == 0,
+                                ReadFromOption().order,
+                                ReadQualityOption().quality};
   Engine* engine = new (std::nothrow) Engine(settings);
   if (engine == nullptr) {
     ErrorReport("Main engine creation failed!!!", 1, "main", 64);

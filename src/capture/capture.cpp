@@ -103,7 +103,7 @@ class PicturePass {
  public:
   PicturePass(const CaptureSettings& settings, platform::Window* window)
       : settings_(settings),
-        engine_(EngineSettings{window, settings.width, settings.height, 0, false}),
+        engine_(EngineSettings{window, settings.width, settings.height, 0, false, 0, settings.quality}),
         rgba_(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height) * 4) {
     engine_.timer = std::make_unique<Timer>(GridCounter(settings.rate, &index_));
     platform::OverrideMilliseconds(

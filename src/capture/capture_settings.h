@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/gl_display.h"
 #include "engine/frame_rate.h"
 
 struct CaptureSettings {
@@ -12,4 +13,5 @@ struct CaptureSettings {
   int height = 480;
   FrameRate rate{60, 1};
   int fromOrder = 0;  // 0: from the start
+  PictureQuality quality;
 };

@@ -1,9 +1,12 @@
 #include "display/gl_display.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/error_report.h"
 #include "display/gl_extensions.h"
+#include "gfx/texture.h"
 #include "gfx/view.h"
 #include "platform/display_mode.h"
 #include "platform/gl.h"
@@ -83,9 +86,11 @@ int GLDisplay::Open(platform::Window* newWindow, int newWidth, int newHeight, in
   colourBits = pixelFormat.colourBits;
   WarnAboutSoftwareRenderer();
   platform::EnableVsync();
+  if (quality.antialiasSamples > 0) StartMultisampling();
   SetWindowMode(width, height);
   FindExtensions(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
                  platform::GetGLProcAddress);
+  StartAnisotropicFiltering();
   return 0;
 }
 
@@ -93,6 +98,7 @@ int GLDisplay::Close() {
   if (window == nullptr) return 0;
   if (fullscreen) platform::LeaveFullscreen(window);
   if (context != nullptr) {
+    multisample.Release();
     platform::MakeCurrent(nullptr, nullptr);
     platform::DeleteGLContext(context);
     context = nullptr;
@@ -118,6 +124,7 @@ int GLDisplay::Resize(int surfaceWidth, int surfaceHeight) {
   pictureY = picture.y;
   pictureWidth = picture.width;
   pictureHeight = picture.height;
+  multisample.Resize(surfaceWidth, surfaceHeight);
   glViewport(pictureX, pictureY, pictureWidth, pictureHeight);
   const float aspect = static_cast<float>(pictureWidth) / (pictureHeight == 0 ? 1 : pictureHeight);
   glMatrixMode(GL_PROJECTION);
@@ -140,7 +147,29 @@ void GLDisplay::SetShowDefaults() {
 
 void GLDisplay::Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
+void GLDisplay::StartMultisampling() {
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  platform::DrawableSize(window, &surfaceWidth, &surfaceHeight);
+  multisample.Create(quality.antialiasSamples, surfaceWidth, surfaceHeight, pixelFormat.depthBits,
+                     platform::GetGLProcAddress);
+}
+
+void GLDisplay::StartAnisotropicFiltering() {
+  SetTextureAnisotropy(0.0f);
+  if (quality.anisotropy <= 0) return;
+  if (!HasExtension("GL_EXT_texture_filter_anisotropic")) {
+    std::fprintf(stderr, "vantaris: -aniso %d ignored: the driver has no anisotropic filtering\n",
+                 quality.anisotropy);
+    return;
+  }
+  GLfloat most = 1.0f;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+  SetTextureAnisotropy(std::min(static_cast<GLfloat>(quality.anisotropy), most));
+}
+
 void GLDisplay::Present() {
+  multisample.Resolve();
   glFinish();
   platform::SwapBuffers(window);
 }

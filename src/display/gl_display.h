@@ -6,7 +6,16 @@
 // extensions the effects use. Close gives the desktop its mode back.
 #pragma once
 
+#include "display/multisample_target.h"
 #include "platform/gl_context.h"
+
+// What a viewer may ask for beyond the show's own pictures: anti-aliased edges
+// (`-aa N`: N samples a pixel) and anisotropic filtering of the mipmapped
+// textures (`-aniso N`). 0 leaves each as the show was made.
+struct PictureQuality {
+  int antialiasSamples = 0;
+  int anisotropy = 0;
+};
 
 class GLDisplay {
  public:
@@ -38,7 +47,8 @@ class GLDisplay {
   void SetShowDefaults();
   // Clears colour and depth.
   void Clear();
-  // Waits for the drawing to finish and shows it.
+  // Waits for the drawing to finish and shows it (resolved first when
+  // anti-aliased), leaving it in the window's buffer for a read-back.
   void Present();
 
   platform::Window* window = nullptr;
@@ -50,12 +60,21 @@ class GLDisplay {
   platform::GLContext context = nullptr;
   platform::PixelFormat pixelFormat;
   bool desktopMode = false;  // fullscreen over the desktop's own mode
+  PictureQuality quality;  // asked for before Open; none by default, as the show was made
+  MultisampleTarget multisample;
 
   // Where the picture is drawn on the surface (the viewport).
   int pictureX = 0;
   int pictureY = 0;
   int pictureWidth = 0;
   int pictureHeight = 0;
+
+ private:
+  // Draws from now on into a multisampled target of the surface's size.
+  void StartMultisampling();
+  // Sets the textures' anisotropy where the driver has the extension; says
+  // once that it is ignored where not.
+  void StartAnisotropicFiltering();
 };
 
 // The surface asked for `colourBits`: double-buffered, with a 16-bit depth buffer

@@ -53,6 +53,7 @@ void Engine::Frame() {
 }
 
 void Engine::Start() {
+  display->quality = settings_.quality;
   const int opened = display->Open(settings_.window, settings_.width, settings_.height,
                                    kShowColourBits, settings_.fullscreen ? 1 : 0, settings_.refresh);
   // Any other result than 0 leaves no context to draw with.

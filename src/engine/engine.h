@@ -30,6 +30,7 @@ struct EngineSettings {
   int refresh = 0;
   bool fullscreen = true;
   int fromOrder = 0;  // the music order the show starts at (0: the beginning)
+  PictureQuality quality;  // anti-aliasing and anisotropic filtering asked for
 };
 
 // The audio layer's position (order in the low, row in the high 16 bits) as the

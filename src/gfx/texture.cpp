@@ -5,6 +5,20 @@
 #include "gfx/texture_layers.h"
 #include "io/xf.h"
 
+namespace {
+
+// 0: the driver's default (no anisotropic filtering), as the show was made.
+GLfloat gAnisotropy = 0.0f;
+
+bool IsMipmapFilter(GLint minFilter) {
+  return minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_LINEAR_MIPMAP_NEAREST ||
+         minFilter == GL_NEAREST_MIPMAP_LINEAR || minFilter == GL_LINEAR_MIPMAP_LINEAR;
+}
+
+}  // namespace
+
+void SetTextureAnisotropy(float degree) { gAnisotropy = degree; }
+
 GLuint CreateTextureObject(GLint wrap, GLint magFilter, GLint minFilter) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -13,6 +27,9 @@ GLuint CreateTextureObject(GLint wrap, GLint magFilter, GLint minFilter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  if (gAnisotropy > 1.0f && IsMipmapFilter(minFilter)) {
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, gAnisotropy);
+  }
   return id;
 }
 

@@ -40,3 +40,9 @@ constexpr int kMipmapDecimate = -2;  // whole chain by taking every second pixel
 // kAlphaPicture; `size` may be null.
 GLuint LoadTexture(const char* colourFile, const char* alphaFile, int level, int alphaMode,
                    TextureSize* size, GLint wrap, GLint minFilter, GLint magFilter);
+
+// The anisotropic filtering that LoadTexture gives every mipmapped texture from
+// now on (the degree, as GL_TEXTURE_MAX_ANISOTROPY_EXT takes it); 1 or less for
+// none, as the show was made. The display sets it where the driver has the
+// extension.
+void SetTextureAnisotropy(float degree);

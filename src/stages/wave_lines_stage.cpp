@@ -141,6 +141,11 @@ void WaveLinesStage::Render() {
 
   DrawBarPairs(offsetX, offsetY);
 
+  // The chains' points are round and soft by themselves. On an anti-aliased
+  // (multisampled) surface GL would ignore that and draw them as hard squares,
+  // so multisampling is off while they are drawn; without samples this changes
+  // nothing.
+  glDisable(GL_MULTISAMPLE);
   glEnable(GL_POINT_SMOOTH);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -151,6 +156,7 @@ void WaveLinesStage::Render() {
 
   glDisable(GL_BLEND);
   glDisable(GL_POINT_SMOOTH);
+  glEnable(GL_MULTISAMPLE);
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

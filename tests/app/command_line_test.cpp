@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/setup_dialog.h"
 #include "support/test_arguments.h"
 
@@ -56,6 +59,40 @@ TEST(ReadModeOption, GivenValidMissingOrMalformed) {
   {
     Arguments args({"vantaris", "-mode", "big"});
     EXPECT_NE(ReadModeOption().error.find("\"big\""), std::string::npos);
+  }
+}
+
+TEST(ReadQualityOption, AcceptsTheListedValuesOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    int antialias;
+    int anisotropy;
+    const char* error;  // a part of the message, or "" for none
+  };
+  const Case cases[] = {
+      {{"vantaris"}, 0, 0, ""},
+      {{"vantaris", "-aa", "4", "/ANISO", "16"}, 4, 16, ""},
+      {{"vantaris", "-aa", "2", "-aniso", "2"}, 2, 2, ""},
+      {{"vantaris", "-aa", "8"}, 8, 0, ""},
+      {{"vantaris", "-aa", "3"}, 0, 0, "-aa wants 2, 4 or 8 samples a pixel, not \"3\""},
+      {{"vantaris", "-aa", "16"}, 0, 0, "not \"16\""},
+      {{"vantaris", "-aa", "4x"}, 0, 0, "not \"4x\""},
+      {{"vantaris", "-aa"}, 0, 0, "-aa needs a value"},
+      {{"vantaris", "-aniso", "1"}, 0, 0, "-aniso wants a degree from 2 to 16, not \"1\""},
+      {{"vantaris", "-aniso", "17"}, 0, 0, "not \"17\""},
+      {{"vantaris", "-aniso"}, 0, 0, "-aniso needs a value"},
+  };
+  for (const Case& c : cases) {
+    Arguments args(c.args);
+    const QualityOption option = ReadQualityOption();
+    const std::string given = c.args.size() > 1 ? c.args[1] : "(none)";
+    EXPECT_EQ(option.quality.antialiasSamples, c.antialias) << given;
+    EXPECT_EQ(option.quality.anisotropy, c.anisotropy) << given;
+    if (*c.error == '\0') {
+      EXPECT_EQ(option.error, "") << given;
+    } else {
+      EXPECT_NE(option.error.find(c.error), std::string::npos) << option.error;
+    }
   }
 }
 

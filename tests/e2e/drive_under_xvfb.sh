@@ -5,6 +5,8 @@
 #                                   the screen (fullscreen), Esc ends it, exit 0
 #   drive_under_xvfb.sh cancel BIN  the setup dialog, Esc cancels it: exit 0, no main window
 #   drive_under_xvfb.sh mode BIN    -mode 800x600 -nofs: no dialog, an 800x600 window
+#   drive_under_xvfb.sh antialiased BIN  -mode 640x480 -nofs -aa 4: the show draws
+#                                   anti-aliased, Esc ends it, exit 0
 #   drive_under_xvfb.sh help BIN    (no X server) -help prints the usage, exit 0
 #   drive_under_xvfb.sh nodisplay BIN  (no X server) one line saying so, exit non-zero
 # Report dialogs (the software-renderer warning on Xvfb) are answered with Enter,
@@ -138,6 +140,13 @@ case "$scenario" in
     start -mode 640x480 -nofs
     main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
     end_show_with_esc "$main"
+    ;;
+  antialiased)
+    need_data_set
+    start -mode 640x480 -nofs -aa 4
+    main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
+    end_show_with_esc "$main"
+    ! grep -q -- "-aa 4" "$log" || fail "-aa 4 was not honoured"
     ;;
   accept)
     need_data_set

@@ -33,7 +33,7 @@ TEST(LiveStart, TheShowBeginsAtTheOrderWithItsClockThere) {
   platform::Window* window = platform::CreateAppWindow("live", 160, 120, platform::ImageView{}, IgnoreMessages);
   ASSERT_NE(window, nullptr);
   {
-    Engine engine(EngineSettings{window, 160, 120, 0, false, kStartOrder});
+    Engine engine(EngineSettings{window, 160, 120, 0, false, kStartOrder, PictureQuality{}});
     engine.Frame();
     ASSERT_EQ(engine.state, Engine::kRun);
     EXPECT_FLOAT_EQ(engine.timer->baseTime, static_cast<float>(kFastForwardRate.TimeAt(first)));

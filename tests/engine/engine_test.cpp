@@ -32,7 +32,7 @@ class EngineTest : public GLTest {
                                         });
     ASSERT_NE(window_, nullptr);
     TakeQuitCode();
-    engine_ = std::make_unique<Engine>(EngineSettings{window_, kWidth, kHeight, 0, false});
+    engine_ = std::make_unique<Engine>(EngineSettings{window_, kWidth, kHeight, 0, false, 0, PictureQuality{}});
   }
   void TearDown() override {
     engine_->display->Close();
