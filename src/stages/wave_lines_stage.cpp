@@ -96,7 +96,7 @@ void EmitPointChains(float offsetX, float offsetY, float wave) {
 
 }  // namespace
 
-void ResetWaveLinesStageMemory() { gPrevTime = 0.0f; }
+void ResetWaveLinesMemoryForTests() { gPrevTime = 0.0f; }
 
 int WaveLinesStage::Init() {
   if (hasPointParameters) {

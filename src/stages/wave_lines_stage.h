@@ -23,4 +23,4 @@ class WaveLinesStage : public Stage {
 
 // For tests only: forgets the local time that the stage keeps across frames, as
 // at program start.
-void ResetWaveLinesStageMemory();
+void ResetWaveLinesMemoryForTests();
