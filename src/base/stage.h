@@ -34,6 +34,10 @@ class Stage {
   virtual void Update(float time, int32_t position);
   // Draws the current frame.
   virtual void Render() {}
+  // Deletes the OpenGL objects the stage still holds (GL context current). A
+  // stage normally lets them go in its first Update after its end; a tree given
+  // up before that (the show brought to another position) calls this instead.
+  virtual void ReleaseGLObjects() {}
 
   void SetTiming(float start, float duration, float rate);
 

@@ -133,6 +133,10 @@ int DemoStage::Init() {
 
 int DemoStage::Free() { return CallUntilFailure(InOrder(children, kUpdateOrder), &Stage::Free); }
 
+void DemoStage::ReleaseGLObjects() {
+  for (const auto& child : children) child->ReleaseGLObjects();
+}
+
 void DemoStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   sceneTime = scaledTime;

@@ -41,6 +41,7 @@ class DemoStage : public Stage {
   void Update(float time, int32_t position) override;
   // Sets the standard view and draws the children, back layer first.
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float sceneTime = 0.0f;  // own scaledTime of the last Update; negative: draw nothing
   std::array<std::unique_ptr<Stage>, kSlotCount> children;  // owned, by slot

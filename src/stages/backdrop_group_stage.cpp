@@ -43,6 +43,10 @@ int BackdropGroupStage::Free() {
                           &Stage::Free);
 }
 
+void BackdropGroupStage::ReleaseGLObjects() {
+  for (Stage* layer : {waveLines.get(), discRing.get(), title.get(), backdrop.get()}) layer->ReleaseGLObjects();
+}
+
 void BackdropGroupStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;

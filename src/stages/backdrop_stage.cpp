@@ -47,10 +47,14 @@ int BackdropStage::Init() {
   return 0;
 }
 
+void BackdropStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(3, textures.data()); });
+}
+
 void BackdropStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(3, textures.data()); })) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   scroll += (localTime - gPrevTime) * kScrollPerSecond;
   gPrevTime = localTime;

@@ -14,6 +14,7 @@ class BackdropStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   int phase = 0;                      // which picture is shown, 0 to 7
   float frame = -1.0f;                // scaledTime of the last Update
@@ -23,6 +24,6 @@ class BackdropStage : public Stage {
   float scroll = 0.0f;                // texture offset of the tiled pattern, in [0, 1]
 };
 
-// For tests only: forgets the local time and fade start that the stage keeps
+// Forgets the local time and fade start that the stage keeps
 // across frames, as at program start.
 void ResetBackdropStageMemory();

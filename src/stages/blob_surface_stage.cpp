@@ -121,10 +121,14 @@ int BlobSurfaceStage::Init() {
   return 0;
 }
 
+void BlobSurfaceStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(1, &texture); });
+}
+
 void BlobSurfaceStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   distance = kStartDistance;
   const int32_t recedePos = kRecedePos[variant == 1 ? 1 : 0];

@@ -48,6 +48,7 @@ class BlobSurfaceStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float frame = -1.0f;    // scaledTime of the last Update
   int variant = 0;        // 0, or 1 for the fogged, bluish second appearance
@@ -63,6 +64,6 @@ class BlobSurfaceStage : public Stage {
   void DrawWireGrid(const GLfloat* diffuse) const;
 };
 
-// For tests only: forgets the local time at which the sheets start to recede,
+// Forgets the local time at which the sheets start to recede,
 // as at program start.
 void ResetBlobSurfaceStageMemory();

@@ -90,7 +90,7 @@ constexpr float kSplitWidth = 0.8f;
 
 }  // namespace
 
-void ResetCreditsMemoryForTests() {
+void ResetCreditsStageMemory() {
   gPrevLocalTime = 0.0f;
   gDriftOrigin = 0.0f;
 }
@@ -122,11 +122,14 @@ int CreditsStage::Free() {
   return 0;
 }
 
+void CreditsStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(kTextureCount, textures.data()); });
+}
+
 void CreditsStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] { glDeleteTextures(kTextureCount, textures.data()); };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   const float dt = localTime - gPrevLocalTime;
   gPrevLocalTime = localTime;

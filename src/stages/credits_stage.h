@@ -38,6 +38,7 @@ class CreditsStage : public Stage {
   int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   std::array<Vec3, kAnchorCount> positions{};  // anchors of split pictures (0-11) and bands (12-17)
   int phase = 0;                                // music-driven phase, 0 to 10
@@ -61,6 +62,6 @@ class CreditsStage : public Stage {
   void DrawBackdrop() const;
 };
 
-// Tests only: forgets the local times that the scroll and the drift remember
+// Forgets the local times that the scroll and the drift remember
 // between updates, as at program start.
-void ResetCreditsMemoryForTests();
+void ResetCreditsStageMemory();

@@ -50,10 +50,14 @@ int DiscRingStage::Init() {
   return 0;
 }
 
+void DiscRingStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(1, &texture); });
+}
+
 void DiscRingStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   angle += (localTime - gPrevTime) * kDegreesPerSecond;
   gPrevTime = localTime;

@@ -12,6 +12,7 @@ class DiscRingStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   int phase = 0;           // music-driven phase, 0 to 5
   float frame = -1.0f;     // scaledTime of the last Update
@@ -24,6 +25,6 @@ class DiscRingStage : public Stage {
   float angle = 0.0f;      // turn of the whole ring in degrees, not wrapped
 };
 
-// For tests only: forgets the local time that the stage keeps across frames, as
+// Forgets the local time that the stage keeps across frames, as
 // at program start.
 void ResetDiscRingStageMemory();

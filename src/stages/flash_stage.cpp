@@ -22,7 +22,7 @@ constexpr float kQuadHalfHeight = 1.1f;
 
 }  // namespace
 
-void ResetFlashMemoryForTests() {
+void ResetFlashStageMemory() {
   gFlashStart = 0.0f;
   gFlashEnd = 0.0f;
   gFlashActive = 0;

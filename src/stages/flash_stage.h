@@ -21,5 +21,5 @@ class FlashStage : public Stage {
   std::array<int32_t, kCueCount> cues{};  // cue music positions, ascending
 };
 
-// Tests only: forgets the running flash, as at program start.
-void ResetFlashMemoryForTests();
+// Forgets the running flash, as at program start.
+void ResetFlashStageMemory();

@@ -61,14 +61,17 @@ int LogoStage::Init() {
   return 0;
 }
 
+void LogoStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] {
+    const GLuint textures[2] = {logoTexture, circleTexture};
+    glDeleteTextures(2, textures);
+  });
+}
+
 void LogoStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] {
-    const GLuint textures[2] = {logoTexture, circleTexture};
-    glDeleteTextures(2, textures);
-  };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   const float passed = localTime > 0.0f ? localTime / duration : 0.0f;
   fade = 1.0f;

@@ -30,6 +30,7 @@ class LogoStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float frame = -1.0f;       // scaledTime of the last Update
   int loaded = 0;            // 1 while the textures are alive

@@ -63,16 +63,19 @@ int MeshSceneStage::Init() {
   return 0;
 }
 
+void MeshSceneStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] {
+    glDeleteTextures(2, textures);
+    DeleteMeshLists(scene);
+  });
+}
+
 void MeshSceneStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
   // After the release the rest of the update runs on harmlessly: the scene
   // refuses a negative frame.
-  const auto release = [this] {
-    glDeleteTextures(2, textures);
-    DeleteMeshLists(scene);
-  };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   frame = PoseScene(frame, kLoopFrames);
 

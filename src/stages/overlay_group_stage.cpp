@@ -51,6 +51,10 @@ int OverlayGroupStage::Free() {
 }
 
 // The children get the demo clock, not the group's local time.
+void OverlayGroupStage::ReleaseGLObjects() {
+  for (Stage* child : ChildrenInUpdateOrder(*this)) child->ReleaseGLObjects();
+}
+
 void OverlayGroupStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;

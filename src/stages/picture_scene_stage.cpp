@@ -60,6 +60,11 @@ int PictureIndexForMesh(const SceneMesh& mesh) {
 // The scene's library: hierarchy, normals and slerp.
 PictureSceneStage::PictureSceneStage() : SceneStage(SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP) {}
 
+void ResetPictureSceneStageMemory() {
+  gRecessionStart = 0.0f;
+  gRecessionEnd = 0.0f;
+}
+
 int PictureSceneStage::Init() {
   if (!LoadScene(kSceneFile)) return E_FAIL_CODE;
   library->ScaleScene(kSceneUnit, true);
@@ -72,14 +77,17 @@ int PictureSceneStage::Init() {
   return 0;
 }
 
+void PictureSceneStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] {
+    for (GLuint& texture : textures) glDeleteTextures(1, &texture);
+    DeleteMeshLists(scene);
+  });
+}
+
 void PictureSceneStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] {
-    for (GLuint& texture : textures) glDeleteTextures(1, &texture);
-    DeleteMeshLists(scene);
-  };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   frame = PoseScene(frame, kLoopFrames);
 

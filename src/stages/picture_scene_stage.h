@@ -15,6 +15,7 @@ class PictureSceneStage : public SceneStage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float frame = -1.0f;                // animation frame of the last Update
   int phase = 0;                      // 0 running, 1 receding, -1 finished
@@ -22,3 +23,7 @@ class PictureSceneStage : public SceneStage {
   GLuint textures[3] = {0, 0, 0};     // "p\pict01_t.jpg", "p\pict02_t.jpg", "p\pict03_t.jpg"
   float offsetZ = 0.0f;               // z translation of the whole scene
 };
+
+// Forgets the recession span that the stage keeps across frames, as at program
+// start.
+void ResetPictureSceneStageMemory();

@@ -43,11 +43,14 @@ int PictureShowStage::Init() {
   return 0;
 }
 
+void PictureShowStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(kPictureCount, textures.data()); });
+}
+
 void PictureShowStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] { glDeleteTextures(kPictureCount, textures.data()); };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   const PhaseStep& step = kPhaseSteps[phase];
   if (musicPos < step.position) return;

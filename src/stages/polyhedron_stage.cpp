@@ -35,7 +35,7 @@ constexpr GLfloat kSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-void ResetPolyhedronMemoryForTests() {
+void ResetPolyhedronStageMemory() {
   gSlideStart = 0.0f;
   gSlideStartTaken = false;
 }
@@ -66,14 +66,17 @@ int PolyhedronStage::Init() {
   return 0;
 }
 
+void PolyhedronStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] {
+    glDeleteTextures(1, &texture);
+    glDeleteLists(list, 1);
+  });
+}
+
 void PolyhedronStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] {
-    glDeleteTextures(1, &texture);
-    glDeleteLists(list, 1);
-  };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   frame = PoseScene(frame, kLoopFrames);
 

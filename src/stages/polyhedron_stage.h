@@ -15,6 +15,7 @@ class PolyhedronStage : public SceneStage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float frame = -1.0f;                // animation frame of the last Update
   int loaded = 0;                     // 1 while texture and display list exist
@@ -27,6 +28,6 @@ class PolyhedronStage : public SceneStage {
   const SceneMesh* FindPolyhedron() const;
 };
 
-// Tests only: forgets the slide origin, which is kept for the whole run, as at
+// Forgets the slide origin, which is kept for the whole run, as at
 // program start.
-void ResetPolyhedronMemoryForTests();
+void ResetPolyhedronStageMemory();

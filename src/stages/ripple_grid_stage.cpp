@@ -67,7 +67,7 @@ void EmitGridPoint(const RippleGridStage::GridPoint& point) {
 
 }  // namespace
 
-void ResetRippleGridMemoryForTests() { gPrevLocalTime = 0.0f; }
+void ResetRippleGridStageMemory() { gPrevLocalTime = 0.0f; }
 
 RippleGridStage::RippleGridStage() {
   for (int i = 0; i < kGridSize; ++i) {

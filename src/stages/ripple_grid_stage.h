@@ -36,6 +36,6 @@ class RippleGridStage : public Stage {
   void StepPhase();
 };
 
-// Tests only: forgets the local time that the grid's decay remembers between
+// Forgets the local time that the grid's decay remembers between
 // updates, as at program start.
-void ResetRippleGridMemoryForTests();
+void ResetRippleGridStageMemory();

@@ -32,10 +32,14 @@ int SceneTreeStage::Init() {
   return 0;
 }
 
+void SceneTreeStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(1, &texture); });
+}
+
 void SceneTreeStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   frame = PoseScene(frame, kLoopFrames);
 

@@ -16,3 +16,12 @@ template <typename Release>
   loaded = 0;
   return true;
 }
+
+// For a stage tree given up before its end: runs `release` once while the stage
+// still holds its GL objects (`loaded` 1) and clears `loaded`.
+template <typename Release>
+void ReleaseIfLoaded(int& loaded, Release release) {
+  if (loaded != 1) return;
+  release();
+  loaded = 0;
+}

@@ -61,7 +61,7 @@ void DrawGlow(float top, float bottom) {
 
 }  // namespace
 
-void ResetTextScrollMemoryForTests() { gPrevLocalTime = 0.0f; }
+void ResetTextScrollStageMemory() { gPrevLocalTime = 0.0f; }
 
 int TextScrollStage::Init() {
   for (int i = 0; i < kPictureCount; ++i) {
@@ -74,11 +74,14 @@ int TextScrollStage::Init() {
   return 0;
 }
 
+void TextScrollStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(kPictureCount, textures.data()); });
+}
+
 void TextScrollStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  const auto release = [this] { glDeleteTextures(kPictureCount, textures.data()); };
-  if (!UpdateGoesOn(frame, loaded, release)) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   const float dt = localTime - gPrevLocalTime;
   gPrevLocalTime = localTime;

@@ -17,6 +17,7 @@ class TextScrollStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void ReleaseGLObjects() override;
 
   float frame = -1.0f;                          // scaledTime of the last Update
   std::array<GLuint, kPictureCount> textures{};  // "g\1.jpg", "g\2.jpg", "g\3.jpg"
@@ -24,6 +25,6 @@ class TextScrollStage : public Stage {
   float scrollY = -1.0f;                         // vertical offset of the first line
 };
 
-// Tests only: forgets the local time that the scroll remembers between updates,
+// Forgets the local time that the scroll remembers between updates,
 // as at program start.
-void ResetTextScrollMemoryForTests();
+void ResetTextScrollStageMemory();

@@ -25,10 +25,14 @@ int TitlePictureStage::Init() {
   return 0;
 }
 
+void TitlePictureStage::ReleaseGLObjects() {
+  ReleaseIfLoaded(loaded, [this] { glDeleteTextures(1, &texture); });
+}
+
 void TitlePictureStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
-  if (!UpdateGoesOn(frame, loaded, [this] { glDeleteTextures(1, &texture); })) return;
+  if (!UpdateGoesOn(frame, loaded, [this] { ReleaseGLObjects(); })) return;
 
   const float passed = localTime > 0.0f ? localTime / duration : 0.0f;
   fade = 1.0f;

@@ -21,6 +21,6 @@ class WaveLinesStage : public Stage {
   float wave = 0.0f;       // phase of the point waves in radians
 };
 
-// For tests only: forgets the local time that the stage keeps across frames, as
+// Forgets the local time that the stage keeps across frames, as
 // at program start.
 void ResetWaveLinesMemoryForTests();

@@ -20,7 +20,7 @@ class CreditsStageTest : public StageGLTest {
  protected:
   void SetUp() override {
     StageGLTest::SetUp();
-    ResetCreditsMemoryForTests();
+    ResetCreditsStageMemory();
     credits.SetTiming(0.0f, kForever, 30.0f);
     credits.triggerPos = MusicPos(5, 32);
     ASSERT_EQ(credits.Init(), 0);

@@ -16,7 +16,7 @@ class FlashStageTest : public StageGLTest {
  protected:
   void SetUp() override {
     StageGLTest::SetUp();
-    ResetFlashMemoryForTests();
+    ResetFlashStageMemory();
     flash.SetTiming(0.0f, kForever, 30.0f);
     ASSERT_EQ(flash.Init(), 0);
   }

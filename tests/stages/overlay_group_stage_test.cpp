@@ -147,9 +147,9 @@ class OverlayGroupPictureTest : public StageGLTest {
  protected:
   void SetUp() override {
     StageGLTest::SetUp();
-    ResetFlashMemoryForTests();
-    ResetTextScrollMemoryForTests();
-    ResetCreditsMemoryForTests();
+    ResetFlashStageMemory();
+    ResetTextScrollStageMemory();
+    ResetCreditsStageMemory();
     group.SetTiming(0.0f, 300.0f, 30.0f);
     ASSERT_EQ(group.Init(), 0);
   }

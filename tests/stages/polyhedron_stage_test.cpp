@@ -19,7 +19,7 @@ class PolyhedronStageTest : public SceneStageTest {
  protected:
   void SetUp() override {
     SceneStageTest::SetUp();
-    ResetPolyhedronMemoryForTests();
+    ResetPolyhedronStageMemory();
   }
 
   // Loads a scene whose "Hedra01" is a square keyed far to the right (a place the

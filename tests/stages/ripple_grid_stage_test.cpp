@@ -16,7 +16,7 @@ class RippleGridStageTest : public StageGLTest {
  protected:
   void SetUp() override {
     StageGLTest::SetUp();
-    ResetRippleGridMemoryForTests();
+    ResetRippleGridStageMemory();
     ripple.SetTiming(2.0f, 15.0f, 30.0f);
     ripple.triggerPos = MusicPos(22, 0);
     ASSERT_EQ(ripple.Init(), 0);

@@ -19,7 +19,7 @@ class TextScrollStageTest : public StageGLTest {
  protected:
   void SetUp() override {
     StageGLTest::SetUp();
-    ResetTextScrollMemoryForTests();
+    ResetTextScrollStageMemory();
     text.SetTiming(0.0f, 50.0f, 30.0f);
     text.triggerPos = MusicPos(26, 0);
     ASSERT_EQ(text.Init(), 0);
