@@ -1,12 +1,18 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include "base/error_report.h"
 #include "engine/fast_forward.h"
 #include "gfx/view.h"
 #include "platform/audio.h"
+#include "stages/stage_memory.h"
 
 namespace {
 
+namespace audio = platform::audio;
+
+constexpr const char* kMusicFile = "filter.pfarc";
 constexpr int kShowColourBits = 16;
 constexpr int kFatal = 1;
 // The steps in which the stages are brought to a later starting order: as
@@ -65,11 +71,12 @@ void Engine::Start() {
   display->Clear();
   display->Present();  // a black picture while everything loads
 
-  const int loaded = music->Load("filter.pfarc");
+  const int loaded = music->Load(kMusicFile);
   if (loaded != 0) {
     ReportResult(loaded, kFatal, "Engine", 104);
     return;
   }
+  ResetStageMemory();
   const int ready = demo->Init();
   if (ready < 0) {
     ReportResult(ready, kFatal, "Engine", 109);
@@ -85,13 +92,108 @@ void Engine::Start() {
 }
 
 void Engine::Run() {
-  timer->Update();
-  const int32_t position = MusicPosition(platform::audio::ChannelGetPosition(music->music));
-  demo->Update(timer->currentTime, position);
+  if (!paused_ || updatePending_) Advance();
   demo->Render();
+  if (afterRender) afterRender();
   display->Present();
   // The picture of this call has been shown; the next call stops.
-  if (platform::audio::ChannelIsActive(music->music) == 0) state = kStop;
+  if (audio::ChannelIsActive(music->music) == 0) state = kStop;
+}
+
+void Engine::Advance() {
+  updatePending_ = false;
+  if (!paused_) timer->Update();
+  int32_t position = MusicPosition(audio::ChannelGetPosition(music->music));
+  // The music turned round in its loop: the stages go back with it.
+  if (loopFirst_ >= 0 && position < lastPosition_ && !FollowLoopTurn(&position)) return;
+  shownTime_ = timer->currentTime;
+  lastPosition_ = position;
+  demo->Update(shownTime_, position);
+}
+
+bool Engine::FollowLoopTurn(int32_t* position) {
+  const float turnedAt = timer->currentTime;
+  int32_t reached = 0;
+  const int64_t first = RenewStagesAt(loopFirst_, &reached);
+  if (first < 0) return false;
+  // The music played on meanwhile (unless paused): the clock keeps up with it.
+  float late = 0.0f;
+  if (!paused_) {
+    timer->Update();
+    late = timer->currentTime - turnedAt;
+  }
+  RestartClockAt(static_cast<float>(kFastForwardRate.TimeAt(first)) + late);
+  *position = MusicPosition(audio::ChannelGetPosition(music->music));
+  return true;
+}
+
+void Engine::RestartClockAt(float time) {
+  timer->Reset(time);
+  shownTime_ = time;
+}
+
+void Engine::SetPaused(bool paused) {
+  if (state != kRun || paused == paused_) return;
+  paused_ = paused;
+  music->Command(MusicPlayer::kPauseResume);
+  // The clock holds what the stages were last given and goes on from there.
+  if (!paused_) timer->Reset(shownTime_);
+}
+
+void Engine::StepFrame() {
+  if (state != kRun || !paused_) return;
+  uint32_t reached = 0;
+  audio::ChannelSkip(music->music, kFastForwardRate.AudioFramesBefore(1, audio::kSampleRate), &reached);
+  timer->Reset(shownTime_ + static_cast<float>(kFastForwardRate.TimeAt(1)));
+  updatePending_ = true;
+}
+
+int32_t Engine::SeekToOrder(int order) {
+  if (state != kRun) return lastPosition_;
+  const int last = std::max(audio::MusicOrderCount(music->music) - 1, 0);
+  SetLoop(-1, -1);
+  // Silence while the stages are brought there.
+  if (!paused_) music->Command(MusicPlayer::kPauseResume);
+  int32_t reached = 0;
+  const int64_t first = RenewStagesAt(std::clamp(order, 0, last), &reached);
+  if (first < 0) return lastPosition_;
+  audio::ChannelSetPosition(music->music, reached >> 16, reached & 0xFFFF);
+  RestartClockAt(static_cast<float>(kFastForwardRate.TimeAt(first)));
+  lastPosition_ = reached;
+  if (!paused_) music->Command(MusicPlayer::kPauseResume);
+  // A paused show still shows the first picture there.
+  updatePending_ = paused_;
+  return reached;
+}
+
+void Engine::SetLoop(int first, int last) {
+  loopFirst_ = first < 0 ? -1 : first;
+  loopLast_ = first < 0 ? -1 : std::max(first, last);
+  audio::ChannelSetLoop(music->music, loopFirst_, loopLast_);
+}
+
+int64_t Engine::RenewStagesAt(int order, int32_t* reached) {
+  demo->ReleaseGLObjects();
+  demo->Free();
+  demo.reset();
+  ResetStageMemory();
+  demo = std::make_unique<DemoStage>();
+  const int ready = demo->Init();
+  if (ready < 0) {
+    ReportResult(ready, kFatal, "Engine", 109);
+    state = kStop;
+    return -1;
+  }
+  // A private copy of the tune, never heard, tells the positions on the way.
+  MusicPlayer guide;
+  const int loaded = guide.Load(kMusicFile);
+  if (loaded != 0) {
+    ReportResult(loaded, kFatal, "Engine", 104);
+    state = kStop;
+    return -1;
+  }
+  audio::MusicCue(guide.music);
+  return UpdateAlong(*demo, guide.music, order, kFastForwardRate, reached);
 }
 
 void Engine::Stop() {

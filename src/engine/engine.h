@@ -11,9 +11,17 @@
 //   stop   frees the stages, stops the music, closes the display and posts
 //          the quit message, exactly once (then finished: Frame does nothing).
 // Esc sets stop from any state, so an Esc before the first frame stops cleanly.
+//
+// While it runs the show can be reviewed: paused (the picture holds, the clock
+// and the music stop), stepped a picture at a time while paused, brought to the
+// start of any order (a fresh stage tree brought there unseen, exactly as a show
+// started there has it, and the music going on from there), and looped over a
+// range of orders (the music turns round without a gap, the stages are brought
+// back to the loop's start at each turn).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "display/gl_display.h"
@@ -50,6 +58,25 @@ class Engine : public platform::MessageHandler {
                     int64_t lParam) override;
   void Frame() override;
 
+  // Pauses or resumes the show (music, clock and stages) where it stands.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  // While paused: the next frame shows the show one picture (1/60 s) later.
+  void StepFrame();
+  // Brings the show to the start of music order `order` (kept inside the song)
+  // and returns the position reached; a pause stays. Any loop ends.
+  int32_t SeekToOrder(int order);
+  // Loops the orders `first` to `last`; `first` below 0 ends the loop.
+  void SetLoop(int first, int last);
+  int LoopFirst() const { return loopFirst_; }
+  int LoopLast() const { return loopLast_; }
+  // The demo clock the stages were last given.
+  float ShowTime() const { return shownTime_; }
+
+  // Runs after the show's picture is drawn and before it is shown: a review's
+  // screenshot and overlay, which are thus never part of the show.
+  std::function<void()> afterRender;
+
   int state = kStart;
   // Destroyed in reverse order: the stages, the clock, the player, the display.
   std::unique_ptr<GLDisplay> display;
@@ -63,6 +90,21 @@ class Engine : public platform::MessageHandler {
   void Start();
   void Run();
   void Stop();
+  // Updates the stages to the clock and the music (or the held clock while paused).
+  void Advance();
+  // Gives up the stage tree for a fresh one brought unseen to the first picture
+  // of `order`, as a show started there has it; sets `*reached` to the music
+  // position there and returns the picture's index (-1 after a fatal report).
+  int64_t RenewStagesAt(int order, int32_t* reached);
+  void RestartClockAt(float time);
+  // The stages brought back to the loop's first order; false after a fatal report.
+  bool FollowLoopTurn(int32_t* position);
 
   EngineSettings settings_;
+  bool paused_ = false;
+  bool updatePending_ = false;  // paused: the next frame updates the stages once
+  float shownTime_ = 0.0f;
+  int32_t lastPosition_ = 0;   // the music position of the last update
+  int loopFirst_ = -1;
+  int loopLast_ = -1;
 };

@@ -201,6 +201,13 @@ void MusicPlay(uint32_t music) {
   WithMusic(music, [](ModuleMusic& m) { m.Play(layer.clock); });
 }
 
+void MusicCue(uint32_t music) {
+  WithMusic(music, [](ModuleMusic& m) {
+    m.Play(layer.clock);
+    m.Pause();
+  });
+}
+
 void ChannelStop(uint32_t music) {
   WithMusic(music, [](ModuleMusic& m) { m.Stop(); });
 }
@@ -228,6 +235,20 @@ int ChannelIsActive(uint32_t music) {
   int active = 0;
   WithMusic(music, [&](ModuleMusic& m) { active = m.Active(HeardFrame()) ? 1 : 0; });
   return active;
+}
+
+void ChannelSetPosition(uint32_t music, int order, int row) {
+  WithMusic(music, [&](ModuleMusic& m) { m.SetPosition(order, row, layer.clock); });
+}
+
+void ChannelSetLoop(uint32_t music, int first, int last) {
+  WithMusic(music, [&](ModuleMusic& m) { m.SetLoop(first, last); });
+}
+
+int MusicOrderCount(uint32_t music) {
+  int count = 0;
+  WithMusic(music, [&](ModuleMusic& m) { count = m.OrderCount(); });
+  return count;
 }
 
 size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position) {

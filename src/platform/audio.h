@@ -49,12 +49,25 @@ void Free();
 
 uint32_t MusicLoad(const void* data, size_t length);
 void MusicPlay(uint32_t music);
+// Starts the music from the beginning, paused: nothing of it sounds, but it can
+// be skipped along (a guide to the song's positions) or resumed.
+void MusicCue(uint32_t music);
 void ChannelStop(uint32_t music);
 void ChannelPause(uint32_t music);
 void ChannelResume(uint32_t music);
 void MusicFree(uint32_t music);
 uint32_t ChannelGetPosition(uint32_t music);
 int ChannelIsActive(uint32_t music);
+
+// Moves a playing or paused music to `order`, `row` of its song: the output plays
+// it from its next frame on, and a song that had ended plays again.
+void ChannelSetPosition(uint32_t music, int order, int row);
+// Loops orders `first` to `last` of the song: once it leaves the last (or ends
+// in it) it goes on at the start of the first, without a gap in the sound.
+// `first` below 0 ends the loop.
+void ChannelSetLoop(uint32_t music, int first, int last);
+// The number of orders in the song (0 when there is no such music).
+int MusicOrderCount(uint32_t music);
 
 // Offline output: renders `frames` stereo frames of interleaved 16-bit samples
 // into `samples` (silence where no music plays) and advances the output clock by

@@ -56,8 +56,8 @@ size_t ModuleMusic::MixInto(int32_t* mix, size_t frames, uint64_t clock) {
   int16_t block[kBlockFrames * 2];
   size_t done = 0;
   while (done < frames) {
-    const size_t wanted = std::min(kBlockFrames, frames - done);
-    const size_t got = openmpt_module_read_interleaved_stereo(module_, rate_, wanted, block);
+    const size_t wanted = std::min(BlockFrames(), frames - done);
+    const size_t got = Read(block, wanted);
     for (size_t i = 0; i < got * 2; ++i) mix[done * 2 + i] += block[i];
     done += got;
     if (got < wanted) {
@@ -77,8 +77,8 @@ size_t ModuleMusic::Skip(size_t frames, uint64_t clock, uint32_t* position) {
   int16_t block[kBlockFrames * 2];
   size_t done = 0;
   while (done < frames) {
-    const size_t wanted = std::min(kBlockFrames, frames - done);
-    const size_t got = openmpt_module_read_interleaved_stereo(module_, rate_, wanted, block);
+    const size_t wanted = std::min(BlockFrames(), frames - done);
+    const size_t got = Read(block, wanted);
     done += got;
     if (got < wanted) {
       // Every frame skipped counts as heard: the song ended before `clock`.
@@ -90,6 +90,39 @@ size_t ModuleMusic::Skip(size_t frames, uint64_t clock, uint32_t* position) {
   }
   NoteCurrentPosition(clock);
   return done;
+}
+
+void ModuleMusic::SetPosition(int order, int row, uint64_t clock) {
+  openmpt_module_set_position_order_row(module_, order, row);
+  ended_ = false;
+  // Frames still queued in the output were rendered from the old place; what
+  // is asked about from now on is the new one.
+  positions_.Clear();
+  NoteCurrentPosition(clock);
+}
+
+void ModuleMusic::SetLoop(int first, int last) {
+  loopFirst_ = first < 0 ? -1 : first;
+  loopLast_ = first < 0 ? -1 : std::max(first, last);
+}
+
+int ModuleMusic::OrderCount() const { return openmpt_module_get_num_orders(module_); }
+
+size_t ModuleMusic::BlockFrames() const { return Looping() ? kLoopBlockFrames : kBlockFrames; }
+
+size_t ModuleMusic::Read(int16_t* block, size_t wanted) {
+  size_t got = openmpt_module_read_interleaved_stereo(module_, rate_, wanted, block);
+  if (!Looping()) return got;
+  const int order = openmpt_module_get_current_order(module_);
+  const bool endedInLoop = got < wanted;
+  if (!endedInLoop && order <= loopLast_) return got;
+  openmpt_module_set_position_order_row(module_, loopFirst_, 0);
+  // The song that ended inside the loop fills the rest of the block from the
+  // loop's start, so the sound runs on without a gap.
+  if (endedInLoop) {
+    got += openmpt_module_read_interleaved_stereo(module_, rate_, wanted - got, block + got * kChannels);
+  }
+  return got;
 }
 
 uint32_t ModuleMusic::PackedPosition(uint64_t heard) {

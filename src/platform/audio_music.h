@@ -20,6 +20,9 @@ namespace platform::audio {
 // Frames rendered per libopenmpt call; each block notes one position, so this
 // bounds how late a row change is seen (128 frames = 2.9 ms at 44100 Hz).
 constexpr size_t kBlockFrames = 128;
+// Frames rendered per call while a loop is set: the song turns round at most
+// this late after leaving the loop (16 frames = 0.36 ms).
+constexpr size_t kLoopBlockFrames = 16;
 
 class ModuleMusic {
  public:
@@ -47,6 +50,12 @@ class ModuleMusic {
   // where the song stands (order in the low, row in the high 16 bits).
   size_t Skip(size_t frames, uint64_t clock, uint32_t* position);
 
+  // Goes on at `order`, `row` from output frame `clock` on.
+  void SetPosition(int order, int row, uint64_t clock);
+  // Loops orders first to last; `first` below 0: no loop.
+  void SetLoop(int first, int last);
+  int OrderCount() const;
+
   // Order in the low, row in the high 16 bits, as heard at output frame `heard`.
   uint32_t PackedPosition(uint64_t heard);
   // Playing or paused, and `heard` is not yet past the song's last frame.
@@ -56,6 +65,10 @@ class ModuleMusic {
   enum class State { kStopped, kPlaying, kPaused };
 
   ModuleMusic(openmpt_module* module, int rate) : module_(module), rate_(rate) {}
+  // Renders up to `wanted` frames into `block`, turning round in the loop.
+  size_t Read(int16_t* block, size_t wanted);
+  size_t BlockFrames() const;
+  bool Looping() const { return loopFirst_ >= 0; }
   void NoteCurrentPosition(uint64_t frame);
   // Where libopenmpt stands now, packed as PackedPosition packs it.
   uint32_t CurrentPacked() const;
@@ -65,6 +78,8 @@ class ModuleMusic {
   State state_ = State::kStopped;
   bool ended_ = false;
   uint64_t endFrame_ = 0;  // output frame just after the song's last one, once ended
+  int loopFirst_ = -1;     // the orders looped, when loopFirst_ is 0 or more
+  int loopLast_ = -1;
   PositionQueue positions_;
 };
 

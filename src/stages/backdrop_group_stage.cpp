@@ -2,7 +2,7 @@
 // which the group initialises, frees, updates, draws and destroys them.
 #include "stages/backdrop_group_stage.h"
 
-#include <initializer_list>
+#include <array>
 
 namespace {
 
@@ -15,6 +15,10 @@ std::unique_ptr<Layer> MakeLayer(float duration, int32_t trigger) {
   layer->SetTiming(0.0f, duration, kLayerRate);
   layer->triggerPos = trigger;
   return layer;
+}
+
+std::array<Stage*, 4> LayersInUpdateOrder(const BackdropGroupStage& group) {
+  return {group.waveLines.get(), group.discRing.get(), group.title.get(), group.backdrop.get()};
 }
 
 }  // namespace
@@ -44,17 +48,14 @@ int BackdropGroupStage::Free() {
 }
 
 void BackdropGroupStage::ReleaseGLObjects() {
-  for (Stage* layer : {waveLines.get(), discRing.get(), title.get(), backdrop.get()}) layer->ReleaseGLObjects();
+  for (Stage* layer : LayersInUpdateOrder(*this)) layer->ReleaseGLObjects();
 }
 
 void BackdropGroupStage::Update(float time, int32_t position) {
   Stage::Update(time, position);
   frame = scaledTime;
   if (frame < 0.0f) return;
-  for (Stage* layer : std::initializer_list<Stage*>{waveLines.get(), discRing.get(), title.get(),
-                                                     backdrop.get()}) {
-    layer->Update(time, position);
-  }
+  for (Stage* layer : LayersInUpdateOrder(*this)) layer->Update(time, position);
 }
 
 void BackdropGroupStage::Render() {
