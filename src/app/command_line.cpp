@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/review.h"
 #include "base/options.h"
 
 namespace {
@@ -59,8 +60,9 @@ void PrintUsage(std::FILE* out) {
       "  -aniso N         anisotropic filtering of degree N (2 to 16) for the mipmapped\n"
       "                   textures, where the driver has it\n"
       "  -help            print this text and exit\n"
-      "Esc ends the show.\n",
+      "Keys while the show plays:\n",
       out);
+  for (const std::string& line : ReviewKeyLines()) std::fprintf(out, "  %s\n", line.c_str());
 }
 
 bool ParseMode(const char* text, ChosenMode* mode) {

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/review.h"
 #include "base/error_report.h"
 #include "platform/window.h"
 
@@ -41,6 +42,10 @@ int64_t ShellWindowProcedure(platform::Window* window, uint32_t message, uint64_
     case platform::kMsgClose:
       platform::DestroyAppWindow(window);
       return 0;
+    case platform::kMsgKeyDown:
+    case platform::kMsgSysKeyDown:
+      if (shell.review != nullptr && shell.review->HandleKey(message, wParam, lParam)) return 0;
+      break;
     default:
       break;
   }

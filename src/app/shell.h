@@ -7,6 +7,8 @@
 
 #include "platform/messages.h"
 
+class Review;
+
 struct ChosenMode {
   int width = 640;
   int height = 480;
@@ -22,6 +24,7 @@ struct Shell {
   int active = 0;  // frames run only while the window has the focus
   platform::MessageHandler* handlers[kHandlerSlots] = {nullptr};
   int currentHandler = 0;
+  Review* review = nullptr;  // the live show's review keys, once the engine exists
 };
 
 // The one shell of the process.

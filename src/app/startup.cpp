@@ -6,6 +6,7 @@
 #include "app/capture_options.h"
 #include "base/error_report.h"
 #include "base/options.h"
+#include "app/review.h"
 #include "app/shell.h"
 #include "engine/engine.h"
 #include "io/xf.h"
@@ -64,6 +65,7 @@ void CreateEngine(Shell& shell) {
     return;
   }
   shell.handlers[0] = engine;
+  shell.review = new (std::nothrow) Review(*engine, stderr);
 }
 
 }  // namespace
@@ -82,6 +84,9 @@ void StartUp() {
 void ShutDown() {
   platform::audio::Free();
   Shell& shell = TheShell();
+  // The review hooks into the engine and waits for its screenshots: it goes first.
+  delete shell.review;
+  shell.review = nullptr;
   delete shell.handlers[0];
   shell.handlers[0] = nullptr;
 }

@@ -117,6 +117,23 @@ int GLDisplay::SetWindowMode(int newWidth, int newHeight) {
   return Resize(surfaceWidth, surfaceHeight);
 }
 
+int GLDisplay::SetFullscreen(bool on) {
+  if (!IsOpen() || on == (fullscreen != 0)) return 0;
+  if (on) {
+    const int changed = platform::EnterFullscreen(window, width, height, refresh, &desktopMode);
+    if (changed != 0) return changed;
+    fullscreen = 1;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    platform::DrawableSize(window, &surfaceWidth, &surfaceHeight);
+    return Resize(surfaceWidth, surfaceHeight);
+  }
+  platform::LeaveFullscreen(window);
+  fullscreen = 0;
+  desktopMode = false;
+  return SetWindowMode(width, height);
+}
+
 int GLDisplay::Resize(int surfaceWidth, int surfaceHeight) {
   const PictureRect picture = desktopMode ? FitPicture(surfaceWidth, surfaceHeight, width, height)
                                           : PictureRect{0, 0, surfaceWidth, surfaceHeight};

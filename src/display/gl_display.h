@@ -39,6 +39,10 @@ class GLDisplay {
   int Resize(int width, int height);
   // Frames the window (caption, or none when fullscreen) and sizes it.
   int SetWindowMode(int width, int height);
+  // Switches an open display between fullscreen (over the desktop in its own
+  // mode when the chosen one cannot be set, the picture keeping its shape) and
+  // the chosen size in a window with its caption. 0 or the display-change code.
+  int SetFullscreen(bool on);
 
   bool IsOpen() const { return context != nullptr; }
 

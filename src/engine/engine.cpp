@@ -166,6 +166,13 @@ int32_t Engine::SeekToOrder(int order) {
   return reached;
 }
 
+void Engine::ToggleFullscreen() {
+  if (state != kRun) return;
+  const int changed = display->SetFullscreen(display->fullscreen == 0);
+  if (changed != 0) ReportResult(changed, 0, "Engine", 95);
+  ResetView(display->pictureWidth, display->pictureHeight);
+}
+
 void Engine::SetLoop(int first, int last) {
   loopFirst_ = first < 0 ? -1 : first;
   loopLast_ = first < 0 ? -1 : std::max(first, last);
@@ -200,6 +207,7 @@ void Engine::Stop() {
   state = kFinished;  // the loop may call once more before it sees the quit
   demo->Free();
   music->Command(MusicPlayer::kStop);
+  if (beforeClose) beforeClose();
   display->Close();
   platform::PostQuitMessage(0);
 }

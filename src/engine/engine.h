@@ -70,12 +70,17 @@ class Engine : public platform::MessageHandler {
   void SetLoop(int first, int last);
   int LoopFirst() const { return loopFirst_; }
   int LoopLast() const { return loopLast_; }
+  // Fullscreen <-> window, keeping the picture's shape.
+  void ToggleFullscreen();
   // The demo clock the stages were last given.
   float ShowTime() const { return shownTime_; }
 
   // Runs after the show's picture is drawn and before it is shown: a review's
   // screenshot and overlay, which are thus never part of the show.
   std::function<void()> afterRender;
+  // Runs in the stop state before the display closes, while what the review
+  // drew with can still be released.
+  std::function<void()> beforeClose;
 
   int state = kStart;
   // Destroyed in reverse order: the stages, the clock, the player, the display.

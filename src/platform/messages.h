@@ -12,7 +12,9 @@
 //   kMsgActivate  wParam = kActive or kInactive (the window gained or lost focus)
 //   kMsgClose     the user asked to close the window (close box, or the process
 //                 was asked to end)
-//   kMsgKeyDown   wParam = key code (only Esc, kKeyEscape, is delivered)
+//   kMsgKeyDown   wParam = key code: Esc and the review keys below; lParam has
+//                 bit 30 set when the key was already down (held, repeating)
+//   kMsgSysKeyDown  the same for a key pressed with Alt held (only Enter)
 //   kMsgQuit      the loop's end; wParam = the process's exit code
 //
 // The quit message comes after every other queued message, and the first quit
@@ -35,10 +37,26 @@ enum : uint32_t {
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,
   kMsgKeyDown = 0x0100,
+  kMsgSysKeyDown = 0x0104,
 };
 
 enum : uint64_t { kInactive = 0, kActive = 1 };
-enum : uint64_t { kKeyEscape = 0x1B };
+enum : uint64_t {
+  kKeyReturn = 0x0D,
+  kKeyEscape = 0x1B,
+  kKeySpace = 0x20,
+  kKeyPageUp = 0x21,
+  kKeyPageDown = 0x22,
+  kKeyHome = 0x24,
+  kKeyLeft = 0x25,
+  kKeyRight = 0x27,
+  kKeyL = 0x4C,
+  kKeyF1 = 0x70,
+  kKeyF12 = 0x7B,
+  kKeyPeriod = 0xBE,
+};
+// lParam bit of a key message: the key was already down (a repeat).
+constexpr int64_t kKeyRepeatBit = int64_t{1} << 30;
 
 struct Message {
   Window* window = nullptr;

@@ -61,6 +61,32 @@ bool DesktopSessionKnown() {
          std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// The keys the shell knows, by SDL's key symbol.
+struct KeyCode {
+  SDL_Keycode sdl;
+  uint64_t code;
+};
+constexpr KeyCode kKeys[] = {
+    {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, kKeySpace},     {SDLK_PAGEUP, kKeyPageUp},
+    {SDLK_PAGEDOWN, kKeyPageDown}, {SDLK_HOME, kKeyHome}, {SDLK_LEFT, kKeyLeft},
+    {SDLK_RIGHT, kKeyRight},   {SDLK_l, kKeyL},             {SDLK_F1, kKeyF1},
+    {SDLK_F12, kKeyF12},       {SDLK_PERIOD, kKeyPeriod},   {SDLK_KP_PERIOD, kKeyPeriod},
+    {SDLK_RETURN, kKeyReturn}, {SDLK_KP_ENTER, kKeyReturn},
+};
+
+// A key the shell knows becomes a key message; with Alt held only Enter does,
+// as a system key.
+void QueueKey(Window* window, const SDL_KeyboardEvent& key) {
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const int64_t repeat = key.repeat != 0 ? kKeyRepeatBit : 0;
+  for (const KeyCode& known : kKeys) {
+    if (known.sdl != key.keysym.sym) continue;
+    if (alt && known.code == kKeyReturn) PostMessage(window, kMsgSysKeyDown, kKeyReturn, repeat);
+    if (!alt && known.code != kKeyReturn) PostMessage(window, kMsgKeyDown, known.code, repeat);
+    return;
+  }
+}
+
 }  // namespace
 
 VideoKind StartVideo(const char** why) {
@@ -141,9 +167,7 @@ void QueueSystemEvent(const SDL_Event& event) {
   }
   if (event.type == SDL_KEYDOWN) {
     Window* window = FindWindow(event.key.windowID);
-    if (window != nullptr && event.key.keysym.sym == SDLK_ESCAPE) {
-      PostMessage(window, kMsgKeyDown, kKeyEscape, 0);
-    }
+    if (window != nullptr) QueueKey(window, event.key);
     return;
   }
   if (event.type != SDL_WINDOWEVENT) return;

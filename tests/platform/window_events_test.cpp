@@ -1,5 +1,6 @@
-// The system's events become the shell's messages: focus, size, close, Esc, and
-// the request to end the process; other keys and events are not delivered. A
+// The system's events become the shell's messages: focus, size, close, Esc and
+// the review keys (Alt+Enter as a system key, repeats marked), and the request
+// to end the process; other keys and events are not delivered. A
 // window made anew for another pixel format stays the same window to the shell.
 #include <gtest/gtest.h>
 
@@ -42,11 +43,13 @@ class WindowEventsTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
-  void PushKey(SDL_Keycode key) {
+  void PushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.windowID = SDL_GetWindowID(window_->sdl);
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    event.key.repeat = repeat;
     SDL_PushEvent(&event);
   }
 
@@ -82,13 +85,51 @@ TEST_F(WindowEventsTest, WindowEventsBecomeMessagesForTheWindow) {
   EXPECT_EQ(messages[3].id, platform::kMsgClose);
 }
 
-TEST_F(WindowEventsTest, OnlyEscIsDeliveredAsAKey) {
-  PushKey(SDLK_a);
-  PushKey(SDLK_ESCAPE);
+struct KeyCase {
+  SDL_Keycode key;
+  Uint16 modifiers;
+  uint32_t message;  // kMsgNone: not delivered
+  uint64_t code;
+};
+
+TEST_F(WindowEventsTest, EscAndTheReviewKeysAreDelivered) {
+  const KeyCase cases[] = {
+      {SDLK_ESCAPE, KMOD_NONE, platform::kMsgKeyDown, 0x1B},
+      {SDLK_SPACE, KMOD_NONE, platform::kMsgKeyDown, 0x20},
+      {SDLK_PAGEUP, KMOD_NONE, platform::kMsgKeyDown, 0x21},
+      {SDLK_PAGEDOWN, KMOD_NONE, platform::kMsgKeyDown, 0x22},
+      {SDLK_HOME, KMOD_NONE, platform::kMsgKeyDown, 0x24},
+      {SDLK_LEFT, KMOD_NONE, platform::kMsgKeyDown, 0x25},
+      {SDLK_RIGHT, KMOD_NONE, platform::kMsgKeyDown, 0x27},
+      {SDLK_l, KMOD_NONE, platform::kMsgKeyDown, 0x4C},
+      {SDLK_F1, KMOD_NONE, platform::kMsgKeyDown, 0x70},
+      {SDLK_F12, KMOD_NONE, platform::kMsgKeyDown, 0x7B},
+      {SDLK_PERIOD, KMOD_NONE, platform::kMsgKeyDown, 0xBE},
+      {SDLK_RETURN, KMOD_LALT, platform::kMsgSysKeyDown, 0x0D},
+      {SDLK_RETURN, KMOD_NONE, platform::kMsgNone, 0},
+      {SDLK_a, KMOD_NONE, platform::kMsgNone, 0},
+      {SDLK_SPACE, KMOD_RALT, platform::kMsgNone, 0},
+  };
+  for (const KeyCase& key : cases) {
+    PushKey(key.key, key.modifiers);
+    const std::vector<Message> messages = TakeAll();
+    if (key.message == platform::kMsgNone) {
+      EXPECT_TRUE(messages.empty()) << SDL_GetKeyName(key.key);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << SDL_GetKeyName(key.key);
+    EXPECT_EQ(messages[0].id, key.message) << SDL_GetKeyName(key.key);
+    EXPECT_EQ(messages[0].wParam, key.code) << SDL_GetKeyName(key.key);
+    EXPECT_EQ(messages[0].lParam, 0) << SDL_GetKeyName(key.key);
+  }
+}
+
+TEST_F(WindowEventsTest, AHeldKeyRepeatsWithItsBitSet) {
+  PushKey(SDLK_PERIOD, KMOD_NONE, 1);
   const std::vector<Message> messages = TakeAll();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].id, platform::kMsgKeyDown);
-  EXPECT_EQ(messages[0].wParam, platform::kKeyEscape);
+  EXPECT_EQ(messages[0].wParam, platform::kKeyPeriod);
+  EXPECT_EQ(messages[0].lParam, int64_t{1} << 30);
 }
 
 TEST_F(WindowEventsTest, RequestToEndTheProcessClosesTheWindow) {
