@@ -116,13 +116,11 @@ LoopKey::Loop LoopKey::Seek() {
 }
 
 Review::Review(Engine& engine, std::FILE* log) : engine_(engine), log_(log) {
-  engine_.afterRender = [this] { AfterRender(); };
-  engine_.beforeClose = [] { platform::ReleaseOverlay(); };
+  engine_.extras = this;
 }
 
 Review::~Review() {
-  engine_.afterRender = nullptr;
-  engine_.beforeClose = nullptr;
+  engine_.extras = nullptr;
   for (std::future<void>& writing : writing_) writing.wait();
 }
 
@@ -191,7 +189,11 @@ void Review::Log(const std::string& line) {
   std::fflush(log_);
 }
 
-void Review::AfterRender() {
+void Review::BeforeShow() { platform::TakeAwayOverlay(); }
+
+void Review::BeforeClose() { platform::ReleaseOverlay(); }
+
+void Review::AfterShow() {
   const Clock::time_point now = Clock::now();
   if (lastFrame_ != Clock::time_point{}) {
     frameTimes_.push_back(std::chrono::duration<float, std::milli>(now - lastFrame_).count());

@@ -58,11 +58,11 @@ class LoopKey {
   bool ranged_ = false;
 };
 
-class Review {
+class Review : public ShowExtras {
  public:
   // Hooks itself into the engine's frames; `log` receives the lines.
   Review(Engine& engine, std::FILE* log);
-  ~Review();
+  ~Review() override;
   Review(const Review&) = delete;
   Review& operator=(const Review&) = delete;
 
@@ -76,8 +76,10 @@ class Review {
   void PressLoop();
   void Log(const std::string& line);
   int CurrentOrder() const;
-  // After the show's picture: the screenshot asked for, the frame time, the overlay.
-  void AfterRender();
+  void BeforeShow() override;
+  // After the show's picture: the frame time, the screenshot asked for, the overlay.
+  void AfterShow() override;
+  void BeforeClose() override;
   void TakeScreenshot();
   void DrawOverlay();
 

@@ -93,8 +93,9 @@ void Engine::Start() {
 
 void Engine::Run() {
   if (!paused_ || updatePending_) Advance();
+  if (extras != nullptr) extras->BeforeShow();
   demo->Render();
-  if (afterRender) afterRender();
+  if (extras != nullptr) extras->AfterShow();
   display->Present();
   // The picture of this call has been shown; the next call stops.
   if (audio::ChannelIsActive(music->music) == 0) state = kStop;
@@ -207,7 +208,7 @@ void Engine::Stop() {
   state = kFinished;  // the loop may call once more before it sees the quit
   demo->Free();
   music->Command(MusicPlayer::kStop);
-  if (beforeClose) beforeClose();
+  if (extras != nullptr) extras->BeforeClose();
   display->Close();
   platform::PostQuitMessage(0);
 }

@@ -21,7 +21,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "display/gl_display.h"
@@ -29,6 +28,19 @@
 #include "engine/timer.h"
 #include "io/music_player.h"
 #include "platform/messages.h"
+
+// What a review of the live show adds around its pictures, never part of them.
+class ShowExtras {
+ public:
+  virtual ~ShowExtras() = default;
+  // Before the show draws a picture (over its last one, uncleared): what was
+  // drawn over the last picture is taken away.
+  virtual void BeforeShow() {}
+  // After the show's picture is drawn, before it is shown: screenshots, overlays.
+  virtual void AfterShow() {}
+  // In the stop state before the display closes: what the extras drew with goes.
+  virtual void BeforeClose() {}
+};
 
 // What the shell chose for the show.
 struct EngineSettings {
@@ -75,12 +87,8 @@ class Engine : public platform::MessageHandler {
   // The demo clock the stages were last given.
   float ShowTime() const { return shownTime_; }
 
-  // Runs after the show's picture is drawn and before it is shown: a review's
-  // screenshot and overlay, which are thus never part of the show.
-  std::function<void()> afterRender;
-  // Runs in the stop state before the display closes, while what the review
-  // drew with can still be released.
-  std::function<void()> beforeClose;
+  // What a review adds around the pictures (not owned; null: nothing).
+  ShowExtras* extras = nullptr;
 
   int state = kStart;
   // Destroyed in reverse order: the stages, the clock, the player, the display.

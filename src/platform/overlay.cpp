@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/gl.h"
 #include "platform/imgui_renderer.h"
@@ -16,10 +18,21 @@ const ImVec2 kPanelCorner{8.0f, 8.0f};
 constexpr float kPanelOpacity = 0.75f;
 const ImVec2 kGraphSize{260.0f, 56.0f};
 
+// A rectangle of the drawing surface in OpenGL's pixels (origin bottom left).
+struct SurfaceRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct Overlay {
   ImGuiContext* context = nullptr;
   const ImGuiRenderer* renderer = nullptr;
   std::chrono::steady_clock::time_point lastFrame;
+  SurfaceRect surface;            // the whole drawing surface
+  SurfaceRect covered;            // where the panel was drawn last
+  std::vector<uint8_t> under;     // the show's pixels there, RGBA
 };
 
 Overlay gOverlay;
@@ -56,6 +69,52 @@ void Lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ImGui::TextUnformatted(line.c_str());
 }
 
+// The panel's window (the current one) on the drawing surface.
+SurfaceRect PanelRect() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 scale = io.DisplayFramebufferScale;
+  const int surfaceWidth = static_cast<int>(io.DisplaySize.x * scale.x);
+  const int surfaceHeight = static_cast<int>(io.DisplaySize.y * scale.y);
+  const ImVec2 position = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  const int left = std::clamp(static_cast<int>(std::floor(position.x * scale.x)), 0, surfaceWidth);
+  const int right = std::clamp(static_cast<int>(std::ceil((position.x + size.x) * scale.x)), 0, surfaceWidth);
+  const int top = std::clamp(static_cast<int>(std::floor(position.y * scale.y)), 0, surfaceHeight);
+  const int bottom = std::clamp(static_cast<int>(std::ceil((position.y + size.y) * scale.y)), 0, surfaceHeight);
+  gOverlay.surface = {0, 0, surfaceWidth, surfaceHeight};
+  return {left, surfaceHeight - bottom, right - left, bottom - top};
+}
+
+// Pixel coordinates on the whole surface for the raster position, GL 1.1's way.
+void PixelSpace(const SurfaceRect& surface) {
+  glViewport(0, 0, surface.width, surface.height);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, surface.width, 0.0, surface.height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+}
+
+void LeavePixelSpace() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+// Keeps the show's pixels of `rect` before the panel covers them.
+void KeepUnder(const SurfaceRect& rect) {
+  gOverlay.covered = rect;
+  gOverlay.under.resize(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4);
+  if (gOverlay.under.empty()) return;
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, gOverlay.under.data());
+  glPopClientAttrib();
+}
+
 void Panel(const OverlayPanel& panel) {
   ImGui::SetNextWindowPos(kPanelCorner);
   ImGui::SetNextWindowBgAlpha(kPanelOpacity);
@@ -69,6 +128,7 @@ void Panel(const OverlayPanel& panel) {
                    panel.graphMax, kGraphSize);
   ImGui::Separator();
   Lines(panel.below);
+  KeepUnder(PanelRect());
   ImGui::End();
 }
 
@@ -88,6 +148,28 @@ void DrawOverlay(Window* window, const OverlayPanel& panel) {
   gOverlay.renderer->render(ImGui::GetDrawData());
   glPopAttrib();
   ImGui::SetCurrentContext(previous);
+}
+
+void TakeAwayOverlay() {
+  if (gOverlay.under.empty()) return;
+  const SurfaceRect& rect = gOverlay.covered;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  // The pixels go back exactly as they were read: nothing may touch them on the way.
+  for (GLenum capability : {GL_DEPTH_TEST, GL_BLEND, GL_TEXTURE_2D, GL_LIGHTING, GL_FOG, GL_ALPHA_TEST,
+                            GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_DITHER, GL_COLOR_LOGIC_OP}) {
+    glDisable(capability);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelZoom(1.0f, 1.0f);
+  PixelSpace(gOverlay.surface);
+  glRasterPos2i(rect.x, rect.y);
+  glDrawPixels(rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, gOverlay.under.data());
+  LeavePixelSpace();
+  glPopClientAttrib();
+  glPopAttrib();
+  gOverlay.under.clear();
 }
 
 void ReleaseOverlay() {

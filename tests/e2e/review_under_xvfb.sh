@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Drives the review keys of the live show under a fresh Xvfb server with xdotool.
+# The show plays in a 640x480 window from a scratch folder (the screenshots land
+# there), its data found through -rootpath. Pictures of the window are taken
+# with xwd, outside the program.
+#   review_under_xvfb.sh pause BIN       Space holds the picture, a second Space lets it move again
+#   review_under_xvfb.sh seek BIN        paused: Home, Right, Page Down, Left, Left twice quickly:
+#                                        one "at order N" line each, the pause kept
+#   review_under_xvfb.sh screenshot BIN  F12 writes the first free vantaris-NNNN.png, of the window's size
+#   review_under_xvfb.sh overlay BIN     F1 changes the picture, F1 again gives it back
+#   review_under_xvfb.sh fullscreen BIN  Alt+Enter: the screen's size, again: the window's
+# Exit 77 means "skipped".
+set -uo pipefail
+
+readonly kSkip=77
+readonly kMainTitle='^Vantaris Tessary$'
+readonly kScreen=1280x1024
+
+scenario=${1:?scenario}
+bin=$(realpath "${2:?program}")
+data=$(realpath res 2>/dev/null)
+
+if [[ -z "${INSIDE_XVFB:-}" ]]; then
+  for tool in xvfb-run xdotool xwd; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $kSkip; }
+  done
+  [[ -e "$data/filter.pfarc" ]] || { echo "skipped: no data set in res/ here"; exit $kSkip; }
+  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${kScreen}x24" "$0" "$@"
+fi
+
+source "$(dirname "$0")/xvfb_session.sh"
+
+work=$(mktemp -d)
+log=$work/program.log
+cleanup() {
+  stop_program
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+
+# A picture of window $1 into file $2.
+shoot() { xwd -silent -id "$1" >"$2" || fail "xwd could not take the window's picture"; }
+
+# The pictures of two xwd files of the window are the same: any byte that
+# differs is the unused fourth byte of a 32-bit pixel (the X visual has 24 bits;
+# what lies there is not part of the picture).
+same() {
+  local header colours
+  [[ $(stat -c %s "$1") == $(stat -c %s "$2") ]] || return 1
+  read -r header < <(od -An -tu4 --endian=big -N4 "$1")
+  read -r colours < <(od -An -tu4 --endian=big -j76 -N4 "$1")
+  { cmp -l "$1" "$2" || true; } |
+    awk -v start=$((header + colours * 12)) '($1 - 1 - start) % 4 != 3 { differ = 1; exit } END { exit differ }'
+}
+
+# Presses $2 on window $1 and waits for the line of its effect, the $3rd holding $4.
+press_and_see() {
+  press_on "$1" "$2"
+  wait_log_lines "$3" 20 "$4" || fail "no line \"$4\" after $2"
+}
+
+# PNG width and height from the header (big-endian, bytes 16 to 23).
+png_size() {
+  local -a bytes
+  read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+  echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
+}
+
+start -mode 640x480 -nofs -rootpath "$data"
+main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
+answer_dialogs 3
+alive || fail "the program ended early"
+sleep 1
+
+case "$scenario" in
+  pause)
+    press_and_see "$main" space 1 "vantaris: paused at "
+    sleep 0.5
+    shoot "$main" held1.xwd
+    sleep 1
+    shoot "$main" held2.xwd
+    same held1.xwd held2.xwd || fail "the picture moved while paused"
+    press_and_see "$main" space 1 "vantaris: playing at "
+    sleep 0.5
+    shoot "$main" moving1.xwd
+    sleep 1
+    shoot "$main" moving2.xwd
+    same moving1.xwd moving2.xwd && fail "the picture held after the second Space"
+    ;;
+  seek)
+    # Paused, the show stays where each seek put it.
+    press_and_see "$main" space 1 "vantaris: paused at "
+    press_and_see "$main" Home 1 "vantaris: at order 0"
+    press_and_see "$main" Right 1 "vantaris: at order 1"
+    press_and_see "$main" Next 1 "vantaris: at order 5"
+    sleep 1
+    press_and_see "$main" Left 2 "vantaris: at order 5"
+    sleep 1
+    xdotool windowfocus --sync "$main" key --delay 100 Left Left 2>/dev/null
+    wait_log_lines 1 20 "vantaris: at order 4" || fail "no line \"at order 4\" after Left twice quickly"
+    [[ $(grep -c "vantaris: at order" "$log") == 6 ]] || fail "not one line for each seek"
+    shoot "$main" held1.xwd
+    sleep 1
+    shoot "$main" held2.xwd
+    same held1.xwd held2.xwd || fail "the show moved on after the seeks: the pause was lost"
+    ;;
+  screenshot)
+    : >vantaris-0001.png
+    press_and_see "$main" F12 1 "vantaris: wrote vantaris-0002.png"
+    [[ ! -s vantaris-0001.png ]] || fail "vantaris-0001.png was overwritten"
+    size=$(png_size vantaris-0002.png)
+    [[ "$size" == "$(window_size "$main")" ]] || fail "a picture of $size for a window of $(window_size "$main")"
+    press_and_see "$main" F12 1 "vantaris: wrote vantaris-0003.png"
+    ;;
+  overlay)
+    press_and_see "$main" space 1 "vantaris: paused at "
+    sleep 0.5
+    shoot "$main" plain.xwd
+    press_on "$main" F1
+    sleep 1
+    shoot "$main" overlay.xwd
+    same plain.xwd overlay.xwd && fail "F1 showed no overlay"
+    press_on "$main" F1
+    sleep 1
+    shoot "$main" again.xwd
+    same plain.xwd again.xwd || fail "the picture is not the same after F1 twice"
+    ;;
+  fullscreen)
+    press_on "$main" alt+Return
+    sleep 2
+    [[ "$(window_size "$main")" == "$kScreen" ]] || fail "fullscreen window of $(window_size "$main"), not $kScreen"
+    press_on "$main" alt+Return
+    sleep 2
+    [[ "$(window_size "$main")" == 640x480 ]] || fail "window of $(window_size "$main") after Alt+Enter again"
+    ;;
+  *)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+
+alive || fail "the program ended during the test"
+press_on "$main" Escape
+answer_dialogs 2
+code=$(wait_exit 60) || fail "the program did not end after Esc"
+[[ "$code" == 0 ]] || fail "exit code $code after Esc"
+echo "passed: $scenario"

@@ -1,0 +1,92 @@
+# Helpers for driving the real program under Xvfb with xdotool, sourced by the
+# end-to-end scripts: starting it with its output in a log, finding its windows,
+# answering its report dialogs as a user would, pressing keys, waiting for its
+# end. The caller sets `bin` (the program) and `log` (a file for its output).
+
+pid=
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- program output:"
+  cat "$log"
+  exit 1
+}
+
+start() {
+  "$bin" "$@" >"$log" 2>&1 &
+  pid=$!
+}
+
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+stop_program() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  pid=
+}
+
+# Waits (up to $2 seconds) for a visible window whose name matches $1; prints its id.
+wait_window() {
+  local pattern=$1 seconds=$2 id
+  for ((i = 0; i < seconds * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    alive || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The program's visible windows without a name: its report dialogs.
+dialogs() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]] && echo "$id"
+  done
+}
+
+# Answers report dialogs with Enter until none has shown for $1 seconds.
+answer_dialogs() {
+  local quiet=0 id
+  while ((quiet < $1 * 10)) && alive; do
+    id=$(dialogs | head -1)
+    if [[ -n "$id" ]]; then
+      xdotool windowfocus --sync "$id" key Return 2>/dev/null
+      quiet=0
+    else
+      ((quiet++))
+    fi
+    sleep 0.1
+  done
+}
+
+# Waits (up to $1 seconds) for the program to end; prints its exit code.
+wait_exit() {
+  for ((i = 0; i < $1 * 10; i++)); do
+    if ! alive; then
+      wait "$pid"
+      echo $?
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+press_on() {
+  xdotool windowfocus --sync "$1" key "$2" 2>/dev/null
+}
+
+# Waits (up to $2 seconds) for the log to hold $1 lines matching the fixed text $3.
+wait_log_lines() {
+  local count=$1 seconds=$2 text=$3
+  for ((i = 0; i < seconds * 10; i++)); do
+    (($(grep -cF -- "$text" "$log") >= count)) && return 0
+    alive || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window's size as WIDTHxHEIGHT.
+window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
