@@ -149,7 +149,7 @@ bool Review::HandleKey(uint32_t message, uint64_t key, int64_t lParam) {
   }
 }
 
-int Review::CurrentOrder() const { return engine_.demo->musicPos >> 16; }
+int Review::CurrentOrder() const { return engine_.Position() >> 16; }
 
 void Review::Seek(int order) {
   const bool looped = engine_.LoopFirst() >= 0;
@@ -169,7 +169,7 @@ void Review::SeekBack() {
 
 void Review::TogglePause() {
   engine_.SetPaused(!engine_.Paused());
-  Log((engine_.Paused() ? "paused at " : "playing at ") + PositionText(engine_.demo->musicPos));
+  Log((engine_.Paused() ? "paused at " : "playing at ") + PositionText(engine_.Position()));
 }
 
 void Review::PressLoop() {
@@ -232,7 +232,7 @@ void Review::DrawOverlay() {
     return count > 0 ? sum / static_cast<float>(count) : 0.0f;
   }();
   panel.above.push_back(Format("order %s   time %s   %.1f pictures a second",
-                               PositionText(engine_.demo->musicPos).c_str(), ClockText(engine_.ShowTime()).c_str(),
+                               PositionText(engine_.Position()).c_str(), ClockText(engine_.ShowTime()).c_str(),
                                meanMs > 0.0f ? 1000.0f / meanMs : 0.0f));
   if (engine_.Paused()) panel.above.push_back("paused");
   if (engine_.LoopFirst() >= 0) panel.above.push_back(Format("looping orders %d to %d", engine_.LoopFirst(), engine_.LoopLast()));

@@ -84,6 +84,8 @@ class Engine : public platform::MessageHandler {
   int LoopLast() const { return loopLast_; }
   // Fullscreen <-> window, keeping the picture's shape.
   void ToggleFullscreen();
+  // The music position the stages were last given (or a seek reached).
+  int32_t Position() const { return lastPosition_; }
   // The demo clock the stages were last given.
   float ShowTime() const { return shownTime_; }
 
