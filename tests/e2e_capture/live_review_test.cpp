@@ -1,6 +1,7 @@
 // Reviewing the live show: a seek to an order gives, from its first picture on,
 // exactly the show started there (-from), forwards and backwards, also after
-// stages have ended; a loop's turn brings the stages back to the loop's start as
+// stages have ended, and leaves no texture or display list of the stages it gave
+// up behind; a loop's turn brings the stages back to the loop's start as
 // well; a pause holds the picture, every stage's clock and the music, and a step
 // moves them one picture on. Run in this process on the offscreen driver with
 // the offline sound output (nothing moves unless the test renders it), a clock
@@ -15,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/capture_surface.h"
 #include "platform/clock.h"
+#include "platform/gl.h"
 #include "platform/window.h"
 
 namespace audio = platform::audio;
@@ -27,6 +29,23 @@ constexpr int kPicturesASecond = 60;
 constexpr uint64_t kFramesAPicture = audio::kSampleRate / kPicturesASecond;
 
 int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t) { return 0; }
+
+// The textures and display lists alive in the current context (names are small
+// numbers handed out in turn).
+struct GLObjects {
+  int textures = 0;
+  int lists = 0;
+};
+
+GLObjects LiveGLObjects() {
+  constexpr GLuint kHighestName = 20000;
+  GLObjects live;
+  for (GLuint name = 1; name <= kHighestName; ++name) {
+    live.textures += glIsTexture(name) ? 1 : 0;
+    live.lists += glIsList(name) ? 1 : 0;
+  }
+  return live;
+}
 
 // The engine on an offscreen window, its clock counting the pictures the test
 // lets pass.
@@ -93,11 +112,13 @@ class LiveReview : public ::testing::Test {
     platform::OverrideMilliseconds({});
   }
 
-  // The first picture of the show started at `order`.
-  static std::vector<uint8_t> FirstPictureFrom(int order) {
+  // The first picture of the show started at `order`, and the GL objects then.
+  static std::vector<uint8_t> FirstPictureFrom(int order, GLObjects* objects = nullptr) {
     ReviewedShow show(order);
     EXPECT_EQ(show.engine().state, Engine::kRun);
-    return show.Draw();
+    std::vector<uint8_t> picture = show.Draw();
+    if (objects != nullptr) *objects = LiveGLObjects();
+    return picture;
   }
 };
 
@@ -111,7 +132,9 @@ TEST_F(LiveReview, SeekGivesTheShowStartedThere) {
   // Back over ended stages (the logo is gone by order 40), and forwards past
   // several triggers.
   for (const SeekCase& seek : {SeekCase{40, 30, 6}, SeekCase{6, 30, 36}}) {
-    const std::vector<uint8_t> expected = FirstPictureFrom(seek.toOrder);
+    GLObjects expectedObjects;
+    const std::vector<uint8_t> expected = FirstPictureFrom(seek.toOrder, &expectedObjects);
+    ASSERT_GT(expectedObjects.textures, 0);
     ReviewedShow show(seek.fromOrder);
     std::vector<uint8_t> played;
     for (int picture = 0; picture < seek.played; ++picture) {
@@ -124,6 +147,9 @@ TEST_F(LiveReview, SeekGivesTheShowStartedThere) {
     const std::vector<uint8_t> picture = show.Draw();
     EXPECT_TRUE(picture == expected) << "from " << seek.fromOrder << " to " << seek.toOrder;
     EXPECT_EQ(show.engine().demo->musicPos, reached);
+    const GLObjects objects = LiveGLObjects();
+    EXPECT_EQ(objects.textures, expectedObjects.textures) << "textures of the stages given up are left";
+    EXPECT_EQ(objects.lists, expectedObjects.lists) << "display lists of the stages given up are left";
   }
 }
 
