@@ -206,6 +206,8 @@ void Review::AfterShow() {
 
 void Review::TakeScreenshot() {
   screenshotAsked_ = false;
+  // An anti-aliased picture is read from the window's buffer, resolved.
+  engine_.display->multisample.Resolve();
   int width = 0;
   int height = 0;
   platform::DrawableSize(engine_.display->window, &width, &height);
@@ -244,5 +246,9 @@ void Review::DrawOverlay() {
   }
   panel.below.push_back("");
   for (const std::string& line : ReviewKeyLines()) panel.below.push_back(line);
-  platform::DrawOverlay(engine_.display->window, panel);
+  // An anti-aliased show draws into its own target: the panel goes on the
+  // window's buffer only. Otherwise the show's next picture is drawn over it.
+  const bool onShowCanvas = !engine_.display->multisample.active();
+  if (!onShowCanvas) engine_.display->multisample.ResolveAndDrawOnWindow();
+  platform::DrawOverlay(engine_.display->window, panel, onShowCanvas);
 }

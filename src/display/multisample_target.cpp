@@ -110,10 +110,21 @@ bool MultisampleTarget::Allocate() {
 
 void MultisampleTarget::Resolve() {
   if (!active()) return;
-  gCalls.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  gCalls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gCalls.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Drawn on the window after a resolve: that is the picture to show.
+  if (!drawingOnWindow_) {
+    gCalls.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gCalls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gCalls.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  drawingOnWindow_ = false;
   DrawInto(framebuffer_);
+}
+
+void MultisampleTarget::ResolveAndDrawOnWindow() {
+  if (!active()) return;
+  Resolve();
+  DrawInto(0);
+  drawingOnWindow_ = true;
 }
 
 void MultisampleTarget::Release() {

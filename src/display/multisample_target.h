@@ -31,6 +31,10 @@ class MultisampleTarget {
   // Copies the finished picture into the window's buffer and reads from there,
   // then goes on drawing into the target. Nothing without a target.
   void Resolve();
+  // Resolves now and sends what is drawn until the next Resolve (an overlay) to
+  // the window's buffer, over the resolved picture: it is shown with it but never
+  // becomes part of the target's picture. Nothing without a target.
+  void ResolveAndDrawOnWindow();
   // Deletes the target; drawing goes to the window again.
   void Release();
 
@@ -46,6 +50,7 @@ class MultisampleTarget {
   GLenum depthFormat_ = GL_DEPTH_COMPONENT16;
   GLuint framebuffer_ = 0;
   GLuint renderbuffers_[2] = {0, 0};  // colour, depth
+  bool drawingOnWindow_ = false;      // resolved already: the window holds the picture
 };
 
 // The samples a target gets for `wanted`: `wanted` when the driver offers it,

@@ -115,7 +115,7 @@ void KeepUnder(const SurfaceRect& rect) {
   glPopClientAttrib();
 }
 
-void Panel(const OverlayPanel& panel) {
+void Panel(const OverlayPanel& panel, bool keepUnder) {
   ImGui::SetNextWindowPos(kPanelCorner);
   ImGui::SetNextWindowBgAlpha(kPanelOpacity);
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -128,18 +128,18 @@ void Panel(const OverlayPanel& panel) {
                    panel.graphMax, kGraphSize);
   ImGui::Separator();
   Lines(panel.below);
-  KeepUnder(PanelRect());
+  if (keepUnder) KeepUnder(PanelRect());
   ImGui::End();
 }
 
 }  // namespace
 
-void DrawOverlay(Window* window, const OverlayPanel& panel) {
+void DrawOverlay(Window* window, const OverlayPanel& panel, bool onShowCanvas) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   if (gOverlay.context == nullptr) SetUp();
   ImGui::SetCurrentContext(gOverlay.context);
   BeginFrame(window);
-  Panel(panel);
+  Panel(panel, onShowCanvas);
   ImGui::Render();
   // The renderer restores most of what it changes; the rest (current colour and
   // the like) comes back with the attribute stack, so the show's next picture

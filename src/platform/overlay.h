@@ -22,8 +22,11 @@ struct OverlayPanel {
 };
 
 // Draws `panel` at the top left of `window`'s drawing surface, with the show's
-// context current. The first call sets the overlay up.
-void DrawOverlay(Window* window, const OverlayPanel& panel);
+// context current. The first call sets the overlay up. `onShowCanvas`: the
+// panel lands in the buffer the show draws its next picture over, so what it
+// covers is kept for TakeAwayOverlay (not so when the show draws elsewhere and
+// the panel goes on the window's buffer only).
+void DrawOverlay(Window* window, const OverlayPanel& panel, bool onShowCanvas);
 
 // Puts back what the last DrawOverlay covered, as the show had drawn it; call
 // before the show draws its next picture. Nothing when the panel was not drawn.

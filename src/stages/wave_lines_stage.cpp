@@ -96,7 +96,7 @@ void EmitPointChains(float offsetX, float offsetY, float wave) {
 
 }  // namespace
 
-void ResetWaveLinesMemoryForTests() { gPrevTime = 0.0f; }
+void ResetWaveLinesStageMemory() { gPrevTime = 0.0f; }
 
 int WaveLinesStage::Init() {
   if (hasPointParameters) {

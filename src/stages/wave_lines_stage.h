@@ -23,4 +23,4 @@ class WaveLinesStage : public Stage {
 
 // Forgets the local time that the stage keeps across frames, as
 // at program start.
-void ResetWaveLinesMemoryForTests();
+void ResetWaveLinesStageMemory();

@@ -8,6 +8,7 @@
 #                                        one "at order N" line each, the pause kept
 #   review_under_xvfb.sh screenshot BIN  F12 writes the first free vantaris-NNNN.png, of the window's size
 #   review_under_xvfb.sh overlay BIN     F1 changes the picture, F1 again gives it back
+#   review_under_xvfb.sh overlay_aa BIN  the same with -aa 4, and F12 still writes the picture
 #   review_under_xvfb.sh fullscreen BIN  Alt+Enter: the screen's size, again: the window's
 # Exit 77 means "skipped".
 set -uo pipefail
@@ -67,7 +68,9 @@ png_size() {
   echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
 }
 
-start -mode 640x480 -nofs -rootpath "$data"
+options=()
+[[ "$scenario" == overlay_aa ]] && options=(-aa 4)
+start -mode 640x480 -nofs -rootpath "$data" "${options[@]}"
 main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
 answer_dialogs 3
 alive || fail "the program ended early"
@@ -113,7 +116,7 @@ case "$scenario" in
     [[ "$size" == "$(window_size "$main")" ]] || fail "a picture of $size for a window of $(window_size "$main")"
     press_and_see "$main" F12 1 "vantaris: wrote vantaris-0003.png"
     ;;
-  overlay)
+  overlay | overlay_aa)
     press_and_see "$main" space 1 "vantaris: paused at "
     sleep 0.5
     shoot "$main" plain.xwd
@@ -121,6 +124,7 @@ case "$scenario" in
     sleep 1
     shoot "$main" overlay.xwd
     same plain.xwd overlay.xwd && fail "F1 showed no overlay"
+    press_and_see "$main" F12 1 "vantaris: wrote vantaris-0001.png"
     press_on "$main" F1
     sleep 1
     shoot "$main" again.xwd

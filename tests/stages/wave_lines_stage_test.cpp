@@ -32,7 +32,7 @@ class WaveLinesStageTest : public TickedStageTest<WaveLinesStage> {
     savedF_ = glPointParameterfEXT;
     savedFv_ = glPointParameterfvEXT;
     gPointParameterCalls.clear();
-    ResetWaveLinesMemoryForTests();
+    ResetWaveLinesStageMemory();
     stage.SetTiming(0.0f, kForever, 30.0f);
   }
 
