@@ -53,7 +53,7 @@ class ReviewedShow {
  public:
   explicit ReviewedShow(int fromOrder) {
     window_ = platform::CreateAppWindow("review", kWidth, kHeight, platform::ImageView{}, IgnoreMessages);
-    engine_ = std::make_unique<Engine>(EngineSettings{window_, kWidth, kHeight, 0, false, fromOrder});
+    engine_ = std::make_unique<Engine>(EngineSettings{window_, kWidth, kHeight, 0, false, fromOrder, PictureQuality{}});
     engine_->timer = std::make_unique<Timer>(CounterSource{
         [](uint64_t* frequency) {
           *frequency = kPicturesASecond;
