@@ -27,8 +27,15 @@ test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
 	  ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark program in turn; each ends with its lines of the summary table
+# (`NAME: OURS UNIT vs PEER THEIRS UNIT = RATIOx`), gathered into BENCH_SUMMARY
+# and printed again at the end.
+BENCH_SUMMARY := $(BUILD_DIR)/bench-summary.txt
 bench: build
-	@for b in $(BIN)/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} $$b || exit 1; done
+	@rm -f $(BENCH_SUMMARY)
+	@for b in $(BIN)/bench_*; do echo "== $$b"; \
+	  SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTARIS_BENCH_SUMMARY=$(abspath $(BENCH_SUMMARY)) $$b || exit 1; done
+	@echo "== summary ($(BENCH_SUMMARY))"; cat $(BENCH_SUMMARY)
 
 # The whole show rendered offline (no display or sound card needed) into a video
 # file made with ffmpeg; VIDEO=show.webm or VIDEO=folder/ choose another output.

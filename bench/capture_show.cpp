@@ -5,32 +5,52 @@
 // samples a pixel (-aa 4); with VANTARIS_BENCH_WHOLE_SHOW=1 in the environment
 // the whole show is captured too.
 // Each run is one capture: the stages keep some values for the whole process.
+//
+// Figures, each measured in a process of its own:
+//   capture_realtime  the whole show captured into the null output, as a ratio
+//                     to real time (loading and the sound pass included);
+//   live_floor_fps    from the same capture, the pictures a second of the
+//                     slowest music order (drawing, swap and read-back, no
+//                     encoding; a table of every order is printed first);
+//   peak_rss_mb       that process's peak resident memory;
+//   startup_ms        from starting a process to the first picture of the show
+//                     drawn live on the offscreen surface (no dialog, the whole
+//                     data set loaded).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
-#include "capture/capture.h"
 #include "base/options.h"
+#include "capture/capture.h"
+#include "data_set.h"
+#include "engine/engine.h"
+#include "figures.h"
+#include "io/xf.h"
+#include "platform/audio.h"
+#include "platform/window.h"
 
 namespace {
 
+namespace audio = platform::audio;
+
 constexpr int kLastOrdersStart = 46;
 
-// The data set the build makes at the repository's root, whatever the working folder.
-const std::string& DataFolder() {
-  static const std::string folder = (std::filesystem::path(__FILE__).parent_path().parent_path() / "res").string();
-  return folder;
-}
-
-void CaptureShowBenchmark(benchmark::State& state, int fromOrder, int antialiasSamples) {
+// The program's command line as the show reads it: the data set first.
+void UseDataSet() {
   static char program[] = "bench_capture_show";
   static char rootOption[] = "-rootpath";
   static std::string root = DataFolder();
   static char* arguments[] = {program, rootOption, root.data(), nullptr};
   SetArguments(3, arguments);
+}
+
+void CaptureShowBenchmark(benchmark::State& state, int fromOrder, int antialiasSamples) {
+  UseDataSet();
   CaptureSettings settings;
   settings.fromOrder = fromOrder;
   settings.quality.antialiasSamples = antialiasSamples;
@@ -63,5 +83,130 @@ void RegisterCaptures() {
 }
 
 const bool kRegistered = (RegisterCaptures(), true);
+
+// The time each picture took, from the previous picture's hand-over to its own
+// (the sound up to its instant, drawing, swap and read-back), summed by order.
+class TimedOutput : public NullOutput {
+ public:
+  struct OrderTime {
+    int64_t pictures = 0;
+    double seconds = 0.0;
+  };
+
+  bool Add(const CapturedPicture& picture, std::string* error) override {
+    const double now = MonotonicSeconds();
+    // The first picture's time is mostly loading: it is left out.
+    if (previous_ > 0.0) {
+      OrderTime& order = orders[picture.position >> 16];
+      ++order.pictures;
+      order.seconds += now - previous_;
+    }
+    previous_ = now;
+    return NullOutput::Add(picture, error);
+  }
+
+  std::map<int, OrderTime> orders;
+
+ private:
+  double previous_ = 0.0;
+};
+
+// Child role: the whole show into a TimedOutput. Writes one line per order,
+// "order ORDER PICTURES SECONDS", then "show SHOW_SECONDS WALL_SECONDS".
+int CaptureWholeShow() {
+  UseDataSet();
+  CaptureSettings settings;
+  TimedOutput output;
+  const double start = MonotonicSeconds();
+  if (CaptureShow(settings, output) != 0) return 1;
+  const double wall = MonotonicSeconds() - start;
+  for (const auto& [order, time] : output.orders) {
+    std::printf("order %d %lld %.6f\n", order, static_cast<long long>(time.pictures), time.seconds);
+  }
+  std::printf("show %.6f %.6f\n", settings.rate.TimeAt(output.pictures), wall);
+  return 0;
+}
+
+int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t) { return 0; }
+
+// Child role: the live show's start as the program makes it with the dialog
+// skipped (silent sound output), up to its first picture. Writes the instant
+// of that picture (MonotonicSeconds).
+int StartLiveShow() {
+  UseDataSet();
+  if (platform::StartVideo() == platform::VideoKind::kNone) return 1;
+  XF_Init();
+  audio::SelectOutput(audio::Output::kSilent);
+  if (!audio::Init(-1, audio::kSampleRate, 0)) return 1;
+  audio::Start();
+  platform::Window* window =
+      platform::CreateAppWindow("Vantaris Tessary", 640, 480, platform::ImageView{}, IgnoreMessages);
+  if (window == nullptr) return 1;
+  int exitCode = 1;
+  {
+    Engine engine(EngineSettings{window, 640, 480, 0, false});
+    engine.Frame();  // the black picture, the music and every stage loaded
+    if (engine.state == Engine::kRun) {
+      engine.Frame();  // the show's first picture, finished and swapped
+      std::printf("%.6f\n", MonotonicSeconds());
+      exitCode = 0;
+    }
+    engine.state = Engine::kStop;
+    engine.Frame();
+  }
+  platform::DestroyAppWindow(window);
+  audio::Free();
+  platform::StopVideo();
+  return exitCode;
+}
+
+const bool kChildRoles =
+    RegisterChildRole("whole-show", CaptureWholeShow) && RegisterChildRole("startup", StartLiveShow);
+
+ChildRun RunChildOrDie(const char* role) {
+  ChildRun run = RunChild(role);
+  if (run.exitCode != 0) {
+    std::fprintf(stderr, "the %s measurement failed:\n%s\n", role, run.output.c_str());
+    std::exit(1);
+  }
+  return run;
+}
+
+void MeasureCaptureFigures() {
+  const ChildRun capture = RunChildOrDie("whole-show");
+  std::istringstream lines(capture.output);
+  std::string word;
+  double floorFps = 1e9;
+  int floorOrder = -1;
+  double showSeconds = 0.0;
+  double wallSeconds = 1.0;
+  std::printf("order  pictures    fps\n");
+  while (lines >> word) {
+    if (word == "show") {
+      lines >> showSeconds >> wallSeconds;
+      continue;
+    }
+    int order = 0;
+    long long pictures = 0;
+    double seconds = 0.0;
+    lines >> order >> pictures >> seconds;
+    const double fps = static_cast<double>(pictures) / seconds;
+    std::printf("%5d  %8lld  %5.1f\n", order, pictures, fps);
+    if (fps < floorFps) {
+      floorFps = fps;
+      floorOrder = order;
+    }
+  }
+  std::printf("(the slowest order: %d; the whole show: %.1f s captured in %.1f s)\n", floorOrder, showSeconds,
+              wallSeconds);
+  ReportFigure("capture_realtime", showSeconds / wallSeconds, "x");
+  ReportFigure("live_floor_fps", floorFps, "fps");
+  ReportFigure("peak_rss_mb", capture.peakRssMb, "MB");
+
+  const ChildRun startup = RunChildOrDie("startup");
+  ReportFigure("startup_ms", (std::stod(startup.output) - startup.startedAt) * 1e3, "ms");
+}
+
+const bool kFigures = RegisterFigures(MeasureCaptureFigures);
 
 }  // namespace

@@ -1,10 +1,19 @@
 // Posing a scene: SetFrame + Update of a 100-node hierarchy (ten chains of ten
 // objects), each node with multi-key position, rotation and scale splines,
 // stepping through the frames as a stage does. Reports nodes per second.
+//
+// Figure keyframer_vs_lib3ds: the same scene posed at 1,000 frames spread over
+// its range, by SetFrame + Update and by lib3ds_file_eval, in turn.
 #include <benchmark/benchmark.h>
+#include <lib3ds/file.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "figures.h"
 #include "io/xf.h"
 #include "scene3ds/scene_model.h"
 #include "support/test_files.h"
@@ -69,5 +78,41 @@ BENCHMARK(BM_SetFrameAndUpdate)
     ->Arg(SCENE_HIERARCHY | SCENE_NORMALS | SCENE_SLERP)
     ->ArgName("flags")
     ->Unit(benchmark::kMicrosecond);
+
+constexpr int kPosedFrames = 1000;
+constexpr int kFigureRounds = 15;
+
+float PosedFrame(int i) { return static_cast<float>(i) * kFrames / kPosedFrames; }
+
+void MeasureKeyframerFigure() {
+  TempDir dir;
+  const std::filesystem::path file = dir.Write("tree.3ds", WriteScene3ds(Hierarchy()));
+  XF_SetSearchPath(dir.Path().string().c_str());
+  Scene3DS library(SCENE_HIERARCHY);
+  SceneData* scene = nullptr;
+  library.AllocScene(&scene);
+  Lib3dsFile* peerFile = lib3ds_file_load(file.c_str());
+  if (library.Load("tree.3ds", scene) != SCENE_OK || peerFile == nullptr) {
+    std::fprintf(stderr, "the generated scene did not load\n");
+    std::exit(1);
+  }
+  const std::vector<double> seconds = MedianSecondsInTurn(
+      kFigureRounds, {[&library] {
+                        for (int i = 0; i < kPosedFrames; ++i) {
+                          library.SetFrame(PosedFrame(i));
+                          library.Update();
+                        }
+                      },
+                      [peerFile] {
+                        for (int i = 0; i < kPosedFrames; ++i) lib3ds_file_eval(peerFile, PosedFrame(i));
+                      }});
+  lib3ds_file_free(peerFile);
+  library.FreeScene(scene);
+  delete scene;
+  std::printf("(%d nodes posed at %d frames)\n", kNodes, kPosedFrames);
+  ReportComparison("keyframer_vs_lib3ds", seconds[0] * 1e3, "lib3ds", seconds[1] * 1e3, "ms");
+}
+
+const bool kFigures = RegisterFigures(MeasureKeyframerFigure);
 
 }  // namespace

@@ -1,12 +1,23 @@
 // How fast LoadTexture turns a 1024 x 1024 JPEG into a texture: decoding through
 // XF, fitting and uploading, once with a full mipmap chain made by averaging and
 // once as a single level. Reports megapixels of the picture per second.
+//
+// Figures texture_vs_stb and texture_vs_turbojpeg: that picture and every picture
+// of the data set, each to a texture with an averaged mipmap chain (glFinish
+// included), by LoadTexture and by each peer decoder followed by
+// gluBuild2DMipmaps, taken in turn.
+#include <GL/glu.h>
 #include <benchmark/benchmark.h>
+#include <stb_image.h>
+#include <turbojpeg.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "data_set.h"
+#include "figures.h"
 #include "gfx/texture.h"
 #include "io/xf.h"
 #include "platform/headless_gl.h"
@@ -35,25 +46,25 @@ std::vector<uint8_t> DetailedPicture() {
   return pixels;
 }
 
-// Run straight from a shell, the benchmark still needs no display.
-struct OffscreenUnlessChosen {
-  OffscreenUnlessChosen() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
-};
-
-// The GL context and the picture on disk, made once for every benchmark.
+// The GL context and the picture on disk, made once for every benchmark; the
+// data set comes after the picture's folder on the search list.
 struct Setting {
   Setting() {
     const std::vector<uint8_t> pixels = DetailedPicture();
     folder.Write(kPictureName, EncodeJpeg(pixels.data(), kSide, kSide, 3));
-    XF_SetSearchPath(folder.Path().c_str());
+    XF_SetSearchPath((folder.Path().string() + ";" + DataFolder()).c_str());
   }
-  OffscreenUnlessChosen video;
   platform::HeadlessGL gl{64, 64};
   TempDir folder;
 };
 
-void LoadPicture(benchmark::State& state, int level) {
+Setting& TheSetting() {
   static Setting setting;
+  return setting;
+}
+
+void LoadPicture(benchmark::State& state, int level) {
+  const Setting& setting = TheSetting();
   if (!setting.gl.Ok()) {
     state.SkipWithError(setting.gl.Error().c_str());
     return;
@@ -74,6 +85,94 @@ void LoadPicture(benchmark::State& state, int level) {
 
 void BM_LoadTextureAveragedMipmapChain(benchmark::State& state) { LoadPicture(state, kMipmapAverage); }
 void BM_LoadTextureOneLevel(benchmark::State& state) { LoadPicture(state, 0); }
+
+// What a peer decoder gives for a picture's path on disk: RGB rows top first,
+// freed by the peer's own call.
+using PeerDecoder = unsigned char* (*)(const std::string& path, int* width, int* height);
+
+unsigned char* DecodeWithStb(const std::string& path, int* width, int* height) {
+  int components = 0;
+  return stbi_load(path.c_str(), width, height, &components, 3);
+}
+
+unsigned char* DecodeWithTurboJpeg(const std::string& path, int* width, int* height) {
+  // The file is read from disk each time, as stbi_load and LoadTexture do.
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  tjhandle decoder = tjInitDecompress();
+  int subsampling = 0;
+  int colourspace = 0;
+  unsigned char* pixels = nullptr;
+  if (tjDecompressHeader3(decoder, bytes.data(), bytes.size(), width, height, &subsampling, &colourspace) == 0) {
+    pixels = tjAlloc(*width * *height * 3);
+    if (tjDecompress2(decoder, bytes.data(), bytes.size(), pixels, *width, 0, *height, TJPF_RGB, 0) != 0) {
+      tjFree(pixels);
+      pixels = nullptr;
+    }
+  }
+  tjDestroy(decoder);
+  return pixels;
+}
+
+void FreeStb(unsigned char* pixels) { stbi_image_free(pixels); }
+void FreeTurboJpeg(unsigned char* pixels) { tjFree(pixels); }
+
+// A peer's way to the same texture: decode, then gluBuild2DMipmaps (which fits
+// the picture to powers of two and averages the chain itself).
+void LoadWithPeer(const std::string& path, PeerDecoder decode, void (*release)(unsigned char*)) {
+  int width = 0;
+  int height = 0;
+  unsigned char* pixels = decode(path, &width, &height);
+  if (pixels == nullptr) {
+    std::fprintf(stderr, "a peer could not decode %s\n", path.c_str());
+    std::exit(1);
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+  glFinish();
+  glDeleteTextures(1, &id);
+  release(pixels);
+}
+
+void LoadWithUs(const std::string& name) {
+  GLuint id = LoadTexture(name.c_str(), nullptr, kMipmapAverage, kAlphaNone, nullptr, GL_CLAMP,
+                          GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+  if (id == 0) {
+    std::fprintf(stderr, "LoadTexture could not load %s\n", name.c_str());
+    std::exit(1);
+  }
+  glFinish();
+  glDeleteTextures(1, &id);
+}
+
+constexpr int kFigureRounds = 15;
+
+void MeasureTextureFigures() {
+  const Setting& setting = TheSetting();
+  if (!setting.gl.Ok()) {
+    std::fprintf(stderr, "no GL context for the texture figures: %s\n", setting.gl.Error().c_str());
+    std::exit(1);
+  }
+  std::vector<std::string> names = {kPictureName};
+  const std::vector<std::string> dataPictures = DataFiles(".jpg");
+  names.insert(names.end(), dataPictures.begin(), dataPictures.end());
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(name == kPictureName ? (setting.folder.Path() / name).string() : DataPath(name));
+  }
+  const std::vector<double> seconds = MedianSecondsInTurn(
+      kFigureRounds,
+      {[&names] { for (const std::string& name : names) LoadWithUs(name); },
+       [&paths] { for (const std::string& path : paths) LoadWithPeer(path, DecodeWithStb, FreeStb); },
+       [&paths] { for (const std::string& path : paths) LoadWithPeer(path, DecodeWithTurboJpeg, FreeTurboJpeg); }});
+  std::printf("(%zu pictures: a %dx%d photo-like one and the data set's)\n", names.size(), kSide, kSide);
+  ReportComparison("texture_vs_stb", seconds[0] * 1e3, "stb", seconds[1] * 1e3, "ms");
+  ReportComparison("texture_vs_turbojpeg", seconds[0] * 1e3, "turbojpeg", seconds[2] * 1e3, "ms");
+}
+
+const bool kFigures = RegisterFigures(MeasureTextureFigures);
 
 }  // namespace
 
