@@ -47,6 +47,7 @@ void JpegReader::PrepareSource(int handle) {
   const uint32_t start = XF_Tell(handle);
   source_.end = XF_SeekEnd(handle, 0) ? XF_Tell(handle) : 0;
   XF_Seek(handle, start);
+  source_.buffer.resize(std::min<size_t>(source_.end > start ? source_.end - start : 0, kLargestBuffer));
 }
 
 bool JpegReader::Start(bool rgbOutput, double gamma) {
@@ -109,9 +110,9 @@ boolean JpegReader::FillInputBuffer(j_decompress_ptr info) {
   Source& source = Of(info).source_;
   const uint32_t position = XF_Tell(source.handle);
   const uint32_t left = source.end > position ? source.end - position : 0;
-  const uint32_t count = std::min<uint32_t>(left, kBufferSize);
-  if (count > 0 && XF_Read(source.buffer, count, source.handle)) {
-    source.pub.next_input_byte = source.buffer;
+  const uint32_t count = static_cast<uint32_t>(std::min<size_t>(left, source.buffer.size()));
+  if (count > 0 && XF_Read(source.buffer.data(), count, source.handle)) {
+    source.pub.next_input_byte = source.buffer.data();
     source.pub.bytes_in_buffer = count;
     source.readAny = true;
     return TRUE;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -41,15 +42,18 @@ class JpegReader {
   bool ReadRows(uint8_t* pixels);
 
  private:
-  // Bytes of the file buffered between decoder requests.
-  static constexpr size_t kBufferSize = 4096;
+  // At most this many bytes of the file are buffered between decoder requests.
+  // The whole of any of our pictures fits: libjpeg's fast Huffman decoder only
+  // runs while several kilobytes are waiting in the buffer, so a small buffer
+  // sends most blocks down its slow path (the same pixels, three times slower).
+  static constexpr size_t kLargestBuffer = size_t{4} << 20;
 
   struct Source {
     jpeg_source_mgr pub;
     int handle;
     uint32_t end;  // the file's size: reading stops here
     bool readAny;  // distinguishes an empty file from a premature end
-    JOCTET buffer[kBufferSize];
+    std::vector<JOCTET> buffer;  // the rest of the file, or kLargestBuffer of it
   };
 
   struct Errors {

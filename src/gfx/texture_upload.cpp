@@ -55,6 +55,35 @@ size_t ByteCount(int width, int height, int components) {
   return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(components);
 }
 
+// The common case of HalvePicture, averaging 2 x 2 blocks, with the component
+// count fixed so that the inner loop has no branches. Each output byte lies at or
+// before the first input byte it reads, so the target may be the source.
+template <int kComponents>
+void AverageBlocks(int outWidth, int outHeight, size_t stride, const uint8_t* source, uint8_t* target) {
+  uint8_t* out = target;
+  for (int y = 0; y < outHeight; ++y) {
+    const uint8_t* top = source + static_cast<size_t>(y) * 2 * stride;
+    const uint8_t* bottom = top + stride;
+    for (int x = 0; x < outWidth; ++x, top += 2 * kComponents, bottom += 2 * kComponents) {
+      for (int c = 0; c < kComponents; ++c) {
+        *out++ = static_cast<uint8_t>((top[c] + top[c + kComponents] + bottom[c] + bottom[c + kComponents]) >> 2);
+      }
+    }
+  }
+}
+
+// AverageBlocks for 1 to 4 components; false for other counts.
+bool AverageBlocksOf(int components, int outWidth, int outHeight, size_t stride, const uint8_t* source,
+                     uint8_t* target) {
+  switch (components) {
+    case 1: AverageBlocks<1>(outWidth, outHeight, stride, source, target); return true;
+    case 2: AverageBlocks<2>(outWidth, outHeight, stride, source, target); return true;
+    case 3: AverageBlocks<3>(outWidth, outHeight, stride, source, target); return true;
+    case 4: AverageBlocks<4>(outWidth, outHeight, stride, source, target); return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 int MaxTextureSize() { return gMaxTextureSize; }
@@ -91,6 +120,8 @@ int HalvePicture(int components, int width, int height, const uint8_t* source, u
   const int outWidth = std::max(width / 2, 1);
   const int outHeight = std::max(height / 2, 1);
   const size_t stride = static_cast<size_t>(width) * components;
+  const bool blocks = width > 1 && height > 1;
+  if (average && blocks && AverageBlocksOf(components, outWidth, outHeight, stride, source, target)) return 1;
   // From the first of the pixels that make one output pixel to its neighbours;
   // 0 along an axis that is already 1 pixel long.
   const size_t across = width > 1 ? components : 0;

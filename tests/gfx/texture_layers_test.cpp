@@ -129,6 +129,30 @@ TEST(HalvePicture, InPlaceGivesTheSameAsIntoAnotherBuffer) {
   }
 }
 
+TEST(HalvePicture, EveryComponentCountAveragesItsOwnBytes) {
+  constexpr int kWidth = 16;
+  constexpr int kHeight = 8;
+  for (int components = 1; components <= 4; ++components) {
+    const size_t stride = static_cast<size_t>(kWidth) * components;
+    std::vector<uint8_t> picture(stride * kHeight);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 89 % 253);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < kHeight / 2; ++y) {
+      for (int x = 0; x < kWidth / 2; ++x) {
+        for (int c = 0; c < components; ++c) {
+          const size_t at = 2 * y * stride + static_cast<size_t>(2 * x * components + c);
+          const int sum = picture[at] + picture[at + components] + picture[at + stride] +
+                          picture[at + stride + components];
+          expected.push_back(static_cast<uint8_t>(sum / 4));
+        }
+      }
+    }
+    std::vector<uint8_t> out(expected.size());
+    ASSERT_EQ(HalvePicture(components, kWidth, kHeight, picture.data(), out.data(), true), 1);
+    EXPECT_EQ(out, expected) << components << " components";
+  }
+}
+
 TEST(AlphaFromColour, FollowsTheFormulaOfEachMode) {
   const struct {
     int mode, r, g, b, alpha;
