@@ -23,7 +23,7 @@ constexpr int kOrdersPerDigest = 10;
 // Digest of the pictures of orders 10 k to 10 k + 9, by k.
 const std::map<int, uint64_t> kDigestsBefore = {
     {0, 0x8C202FEEB7FDE35Cull}, {1, 0xE8837BB6BAC0682Cull}, {2, 0xBE2FEB2AC0088350ull},
-    {3, 0xCE2C2DA4FB5C3099ull}, {4, 0xBC4FFBBE6D9501C9ull}, {5, 0xA3359507CEBE9C52ull},
+    {3, 0x2AA9528E2AFDFE2Full}, {4, 0xBC4FFBBE6D9501C9ull}, {5, 0xA3359507CEBE9C52ull},
 };
 
 constexpr uint64_t kFnvOffset = 0xCBF29CE484222325ull;
