@@ -96,7 +96,7 @@ void MeasureKeyframerFigure() {
     std::fprintf(stderr, "the generated scene did not load\n");
     std::exit(1);
   }
-  const std::vector<double> seconds = MedianSecondsInTurn(
+  const std::vector<double> seconds = MedianCpuSecondsInTurn(
       kFigureRounds, {[&library] {
                         for (int i = 0; i < kPosedFrames; ++i) {
                           library.SetFrame(PosedFrame(i));

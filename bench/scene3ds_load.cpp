@@ -143,7 +143,7 @@ void MeasureSceneFigures() {
     names.push_back(generated);
     paths.push_back((dir.Path() / generated).string());
   }
-  const std::vector<double> seconds = MedianSecondsInTurn(
+  const std::vector<double> seconds = MedianCpuSecondsInTurn(
       kFigureRounds, {[&names] { for (const std::string& name : names) LoadWithUs(name); },
                       [&paths] { for (const std::string& path : paths) LoadWithLib3ds(path); },
                       [&paths] { for (const std::string& path : paths) LoadWithAssimp(path); }});

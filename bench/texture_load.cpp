@@ -5,7 +5,7 @@
 // Figures texture_vs_stb and texture_vs_turbojpeg: that picture and every picture
 // of the data set, each to a texture with an averaged mipmap chain (glFinish
 // included), by LoadTexture and by each peer decoder followed by
-// gluBuild2DMipmaps, taken in turn.
+// gluBuild2DMipmaps, taken in turn (processor time).
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
@@ -147,7 +147,7 @@ void LoadWithUs(const std::string& name) {
   glDeleteTextures(1, &id);
 }
 
-constexpr int kFigureRounds = 15;
+constexpr int kFigureRounds = 25;
 
 void MeasureTextureFigures() {
   const Setting& setting = TheSetting();
@@ -162,7 +162,7 @@ void MeasureTextureFigures() {
   for (const std::string& name : names) {
     paths.push_back(name == kPictureName ? (setting.folder.Path() / name).string() : DataPath(name));
   }
-  const std::vector<double> seconds = MedianSecondsInTurn(
+  const std::vector<double> seconds = MedianCpuSecondsInTurn(
       kFigureRounds,
       {[&names] { for (const std::string& name : names) LoadWithUs(name); },
        [&paths] { for (const std::string& path : paths) LoadWithPeer(path, DecodeWithStb, FreeStb); },

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 extern char** environ;
@@ -47,6 +48,12 @@ void WriteLine(const std::string& line) {
   }
 }
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t middle = values.size() / 2;
@@ -74,13 +81,13 @@ void MeasureAllFigures() {
   for (FigureFunction measure : Figures()) measure();
 }
 
-std::vector<double> MedianSecondsInTurn(int rounds, const std::vector<std::function<void()>>& contenders) {
+std::vector<double> MedianCpuSecondsInTurn(int rounds, const std::vector<std::function<void()>>& contenders) {
   std::vector<std::vector<double>> seconds(contenders.size());
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < contenders.size(); ++i) {
-      const double start = MonotonicSeconds();
+      const double start = ProcessCpuSeconds();
       contenders[i]();
-      seconds[i].push_back(MonotonicSeconds() - start);
+      seconds[i].push_back(ProcessCpuSeconds() - start);
     }
   }
   std::vector<double> medians;

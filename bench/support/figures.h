@@ -32,9 +32,11 @@ using FigureFunction = void (*)();
 bool RegisterFigures(FigureFunction measure);
 void MeasureAllFigures();
 
-// The median seconds of each contender over `rounds` rounds. In every round each
-// contender runs once, in turn, so that a busy machine slows all of them alike.
-std::vector<double> MedianSecondsInTurn(int rounds, const std::vector<std::function<void()>>& contenders);
+// The median processor seconds (of every thread of this process) that each
+// contender takes over `rounds` rounds. In every round each contender runs once,
+// in turn. Processor time rather than wall time: on a machine shared by many, the
+// wall time of a few milliseconds is mostly other people's work.
+std::vector<double> MedianCpuSecondsInTurn(int rounds, const std::vector<std::function<void()>>& contenders);
 
 // Seconds since an arbitrary instant, the same for every process of the machine
 // (a child can report an instant its parent compares with its own).
