@@ -144,7 +144,10 @@ int StartLiveShow() {
   if (window == nullptr) return 1;
   int exitCode = 1;
   {
-    Engine engine(EngineSettings{window, 640, 480, 0, false});
+    EngineSettings settings;
+    settings.window = window;
+    settings.fullscreen = false;  // 640 x 480, the default picture quality
+    Engine engine(settings);
     engine.Frame();  // the black picture, the music and every stage loaded
     if (engine.state == Engine::kRun) {
       engine.Frame();  // the show's first picture, finished and swapped
