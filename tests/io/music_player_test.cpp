@@ -1,6 +1,7 @@
 // The music player: reading "PFARC1" containers through XF (every result code),
 // and the command table over the audio layer's offline output.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,29 @@ TEST_F(MusicPlayerTest, PackedContainerLoadsAndPlays) {
   Render(4 * kTestRowFrames + 100);
   EXPECT_EQ(Position(), Packed(1, 0));
   EXPECT_EQ(audio::ChannelIsActive(player_.music), 1);
+}
+
+// The container laid out by hand: magic, unpacked size and packed size as
+// little-endian bytes at 6 and 10, then zlib's own stream scrambled with 0xA5.
+TEST_F(MusicPlayerTest, HandMadeContainerLoadsAndPlays) {
+  const Bytes module = ThreeOrderTune();
+  Bytes payload(compressBound(module.size()));
+  uLongf packed = payload.size();
+  ASSERT_EQ(compress(payload.data(), &packed, module.data(), module.size()), Z_OK);
+  payload.resize(packed);
+  const auto littleEndian = [](size_t value) {
+    return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                 static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  };
+  Bytes container = {'P', 'F', 'A', 'R', 'C', '1'};
+  for (const Bytes& field : {littleEndian(module.size()), littleEndian(payload.size())}) {
+    container.insert(container.end(), field.begin(), field.end());
+  }
+  for (uint8_t byte : payload) container.push_back(byte ^ 0xA5);
+  ASSERT_EQ(LoadContainer(container), 0);
+  player_.Command(MusicPlayer::kPlay);
+  Render(4 * kTestRowFrames + 100);
+  EXPECT_EQ(Position(), Packed(1, 0));
 }
 
 TEST_F(MusicPlayerTest, ContainerInsideTheDataArchiveLoads) {

@@ -216,8 +216,46 @@ TEST(SetupRotation, FullTensionPullsTheControlsApartAlongTheSteps) {
   TrackKey* middle = track->firstKey->next;
   middle->tension = 1;
   ASSERT_EQ(SCENE_OK, SetupRotation(track.get()));
-  ExpectQuatNear(QuatFromAxisAngle(0.5f, 0, 0, 1), middle->controlA);
-  ExpectQuatNear(QuatFromAxisAngle(1.5f, 0, 0, 1), middle->controlB);
+  ExpectQuatNear({0.9689124f, 0, 0, 0.2474040f}, middle->controlA);  // 0.5 about z
+  ExpectQuatNear({0.7316889f, 0, 0, 0.6816388f}, middle->controlB);  // 1.5 about z
+}
+
+// Values worked out from the setup and squad formulas in double precision, apart
+// from our code: three keys about two axes, whose middle key's controls differ
+// from its rotation.
+TEST(EvalRotation, SquadThroughThreeKeysGivesTheWorkedOutValues) {
+  TrackPtr track(MakeRotationTrack({{0, 0, kAxisZ}, {10, 1.0f, kAxisZ}, {20, 0.5f, {1, 0, 0}}}));
+  ExpectQuatNear({0.809293f, -0.054671f, 0.029867f, 0.584092f}, track->firstKey->next->controlA);
+  ExpectQuatNear({0.809293f, -0.054671f, 0.029867f, 0.584092f}, track->firstKey->next->controlB);
+  const struct {
+    float frame;
+    Quat expected;
+  } cases[] = {
+      {3, {0.986274f, -0.007321f, 0.004000f, 0.164909f}},
+      {15, {0.856723f, 0.095957f, -0.052422f, 0.504053f}},
+  };
+  for (const auto& c : cases) {
+    Quat q;
+    ASSERT_EQ(SCENE_OK, EvalRotation(track.get(), c.frame, false, &q));
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame);
+    ExpectQuatNear(c.expected, q);
+  }
+}
+
+// Two keys on one frame make a segment of no length, which is already at its
+// end: from that frame on the track goes on from the second key.
+TEST(EvalRotation, TwoKeysOnOneFrameJumpToTheSecond) {
+  TrackPtr track(MakeRotationTrack({{0, 0.4f, kAxisZ}, {0, 0.6f, kAxisZ}, {10, 1.0f, kAxisZ}}));
+  const Quat oneAboutZ = {0.8775826f, 0, 0, 0.4794255f};
+  for (bool slerp : {false, true}) {
+    SCOPED_TRACE(slerp ? "slerp" : "squad");
+    Quat q;
+    ASSERT_EQ(SCENE_OK, EvalRotation(track.get(), 0, slerp, &q));
+    ExpectQuatNear(oneAboutZ, q);
+    ASSERT_EQ(SCENE_OK, EvalRotation(track.get(), 5, slerp, &q));
+    // Slerp halfway to 2.0 about z; squad bends that way by the second key's controls.
+    ExpectQuatNear(slerp ? Quat{0.7316889f, 0, 0, 0.6816388f} : Quat{0.7056190f, 0, 0, 0.7085914f}, q);
+  }
 }
 
 TEST(EvalRotation, AnEvenTurnPlaysAtConstantSpeedBySquadAndBySlerp) {
@@ -247,16 +285,18 @@ class RotationSpins : public ::testing::TestWithParam<float> {};
 // Keys more than a full turn apart spin through the extra turns with squad.
 TEST_P(RotationSpins, FollowTheRunningAngleDifference) {
   const float turn = GetParam() * static_cast<float>(kPi);
-  const float spins = GetParam() > 0 ? 1.0f : -1.0f;
   TrackPtr track(MakeRotationTrack({{0, 0, kAxisZ}, {10, turn, kAxisZ}}));
   const TrackKey* k = track->firstKey;
   const TrackKey* n = k->next;
   const float t = 0.3f;
-  const Quat expected = SlerpSpin(SlerpSpin(k->rotation, n->rotation, spins, t),
-                                  SlerpSpin(k->controlB, n->controlA, spins, t), 0, 2 * t * (1 - t));
+  // Worked out from the squad formula apart from our code: the controls of both
+  // keys are their rotations, so squad is the spun slerp itself.
+  const Quat expected = GetParam() > 0 ? Quat{0.156434f, 0, 0, -0.987688f} : Quat{0.891007f, 0, 0, -0.453990f};
   Quat q;
   ASSERT_EQ(SCENE_OK, EvalRotation(track.get(), 3, false, &q));
   EXPECT_NEAR(expected.w, q.w, kTolerance);
+  EXPECT_NEAR(expected.x, q.x, kTolerance);
+  EXPECT_NEAR(expected.y, q.y, kTolerance);
   EXPECT_NEAR(expected.z, q.z, kTolerance);
   const Quat unspun = SlerpSpin(SlerpSpin(k->rotation, n->rotation, 0, t),
                                 SlerpSpin(k->controlB, n->controlA, 0, t), 0, 2 * t * (1 - t));
