@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -47,6 +48,30 @@ TEST_F(BackdropStageTest, PhasesFollowTheMusicOneStepPerUpdate) {
     Tick(step.position);
     EXPECT_EQ(stage.phase, step.phase) << "at position 0x" << std::hex << step.position;
   }
+}
+
+TEST_F(BackdropStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<BackdropStage> probe(
+      [] {
+        ResetBackdropStageMemory();
+        auto stage = std::make_unique<BackdropStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const BackdropStage& s) {
+        return PhaseState(s.phase, {{s.brightness == 1.0f, "fading"}, {s.duration == 0.0f, "ending"}});
+      });
+  probe.Run({
+      {0x060000, "phase 0", "phase 1"},
+      {0x0A0000, "phase 1", "phase 2"},
+      {0x160000, "phase 2", "phase 3"},
+      {0x1A0000, "phase 3", "phase 4"},
+      {0x220000, "phase 4", "phase 5"},
+      {0x240000, "phase 5", "phase 6"},
+      {0x300000, "phase 6", "phase 7 fading"},
+      {0x320000, "phase 7", "phase 7 ending"},  // 0.1 s into the fade
+  });
 }
 
 TEST_F(BackdropStageTest, TiledPatternScrollsAndWraps) {

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
 #include "base/random.h"
 #include "platform/clock.h"
 #include "stages/screen_quad.h"
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -75,6 +77,91 @@ TEST_F(CreditsStageTest, StepsThroughItsPhasesOnTheMusic) {
   EXPECT_EQ(credits.duration, 0.0f);  // the step of phase 10 ends the stage
   credits.Update(time + 0.5f, MusicPos(36, 33));
   EXPECT_EQ(credits.frame, -2.0f);
+}
+
+TEST_F(CreditsStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<CreditsStage> probe(
+      [] {
+        ResetCreditsMemoryForTests();
+        auto stage = std::make_unique<CreditsStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const CreditsStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
+  probe.Run({
+      {0x060000, "phase 0", "phase 1"},
+      {0x0A0000, "phase 1", "phase 3"},
+      {0x0E0000, "phase 3", "phase 2"},
+      {0x100000, "phase 2", "phase 4"},
+      {0x130000, "phase 4", "phase 5"},
+      {0x160000, "phase 5", "phase 6"},
+      {0x1A0000, "phase 6", "phase 7"},
+      {0x220000, "phase 7", "phase 8"},
+      {0x240000, "phase 8", "phase 9"},
+      {0x240010, "phase 9", "phase 10"},
+      {0x240020, "phase 10", "phase 10 ending"},
+  });
+}
+
+struct EnvelopeStart {
+  int envelope;
+  float delay;  // its start after the local time of the update
+  float length;
+  float fadeIn;
+  float fadeOut;
+};
+
+// Every phase step starts its envelopes with the lengths and fade times of the
+// show's table, leaves the other envelopes alone, and restarts the drift only
+// where it starts one.
+TEST_F(CreditsStageTest, EachPhaseStartsItsEnvelopesWithTheirLengths) {
+  const struct {
+    int32_t position;
+    std::vector<EnvelopeStart> starts;
+  } steps[] = {
+      {0x060000, {{1, 0.0f, 9.7f, 1.0f, 1.0f}, {2, 2.0f, 9.7f, 1.0f, 1.0f}}},
+      {0x0A0000, {{1, 0.5f, 9.2f, 1.0f, 1.0f}, {2, 2.0f, 9.7f, 1.0f, 1.0f}}},
+      {0x0E0000, {{1, 0.5f, 4.36f, 1.0f, 1.0f}, {2, 2.0f, 3.86f, 1.0f, 1.0f}}},
+      {0x100000, {{0, 0.0f, 8.8f, 1.0f, 2.5f}}},
+      {0x130000, {{0, 0.0f, 8.8f, 1.0f, 2.5f}}},
+      {0x160000, {{0, 0.0f, 11.7f, 1.0f, 2.5f}}},
+      {0x1A0000, {}},
+      {0x220000, {{0, 0.0f, 11.7f, 1.0f, 2.5f}}},
+      {0x240000, {}},
+      {0x240010, {}},
+      {0x240020, {}},
+  };
+  Start();
+  float time = 1.0f;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "cue 0x" << std::hex << step.position);
+    std::array<FadeEnvelope, CreditsStage::kEnvelopeCount> before;
+    for (int i = 0; i < CreditsStage::kEnvelopeCount; ++i) before[i] = *credits.envelopes[i];
+    time += 1.25f;
+    credits.Update(time, step.position);
+    const float now = credits.localTime;
+    std::array<bool, CreditsStage::kEnvelopeCount> started{};
+    for (const EnvelopeStart& start : step.starts) {
+      const FadeEnvelope& envelope = *credits.envelopes[start.envelope];
+      started[start.envelope] = true;
+      EXPECT_NEAR(envelope.start, now + start.delay, 1e-4f) << "envelope " << start.envelope;
+      EXPECT_NEAR(1.0f / envelope.rate, start.length, 1e-4f) << "envelope " << start.envelope;
+      EXPECT_NEAR(envelope.fadeInEnd * start.length, start.fadeIn, 1e-4f) << "envelope " << start.envelope;
+      EXPECT_NEAR((1.0f - envelope.fadeOutStart) * start.length, start.fadeOut, 1e-4f)
+          << "envelope " << start.envelope;
+    }
+    for (int i = 0; i < CreditsStage::kEnvelopeCount; ++i) {
+      if (started[i]) continue;
+      EXPECT_EQ(credits.envelopes[i]->start, before[i].start) << "envelope " << i << " restarted";
+      EXPECT_EQ(credits.envelopes[i]->rate, before[i].rate) << "envelope " << i << " restarted";
+    }
+    if (step.starts.empty()) {
+      EXPECT_GT(credits.drift, 0.0f) << "the drift goes on";
+    } else {
+      EXPECT_EQ(credits.drift, 0.0f) << "the drift starts again";
+    }
+  }
 }
 
 TEST_F(CreditsStageTest, AJumpOverSeveralCuesTakesOneStepPerUpdate) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -41,6 +42,28 @@ TEST_F(DiscRingStageTest, ShowsAndHidesByMusicPosition) {
   EXPECT_EQ(stage.duration, 0.0f);  // ended at order 48
   Tick(MusicPos(48, 1));
   EXPECT_EQ(stage.frame, -2.0f);
+}
+
+TEST_F(DiscRingStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<DiscRingStage> probe(
+      [] {
+        ResetDiscRingStageMemory();
+        auto stage = std::make_unique<DiscRingStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const DiscRingStage& s) {
+        return PhaseState(s.phase, {{s.hidden != 0, "hidden"}, {s.duration == 0.0f, "ending"}});
+      });
+  probe.Run({
+      {0x100000, "phase 0 hidden", "phase 1"},
+      {0x160000, "phase 1", "phase 2 hidden"},
+      {0x220000, "phase 2 hidden", "phase 3 hidden"},
+      {0x220000, "phase 3 hidden", "phase 4 hidden"},
+      {0x240000, "phase 4 hidden", "phase 5"},
+      {0x300000, "phase 5", "phase 5 hidden ending"},
+  });
 }
 
 TEST_F(DiscRingStageTest, RingTurnsTwentyFiveDegreesPerSecondUnwrapped) {

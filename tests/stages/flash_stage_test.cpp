@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -48,6 +49,33 @@ TEST_F(FlashStageTest, TakesOneCuePerUpdateAndFadesEachFlashIn033Seconds) {
     EXPECT_EQ(flash.cueIndex, step.cueIndex) << "at time " << step.time;
     EXPECT_NEAR(flash.level, step.level, 1e-4f) << "at time " << step.time;
   }
+}
+
+TEST_F(FlashStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<FlashStage> probe(
+      [] {
+        ResetFlashMemoryForTests();
+        auto stage = std::make_unique<FlashStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const FlashStage& s) {
+        return "next cue " + std::to_string(s.cueIndex) + (s.level == 1.0f ? " flash" : "") +
+               (s.duration == 0.0f ? " ending" : "");
+      });
+  // Every cue at row 0 of its order: 10, 14, 16, 19, 22, 26, 34, 36, 38, 39,
+  // 42, 43, 46, 47, 48.
+  const int32_t positions[] = {0x0A0000, 0x0E0000, 0x100000, 0x130000, 0x160000,
+                               0x1A0000, 0x220000, 0x240000, 0x260000, 0x270000,
+                               0x2A0000, 0x2B0000, 0x2E0000, 0x2F0000, 0x300000};
+  std::vector<Cue> cues;
+  for (int i = 0; i < 15; ++i) {
+    const std::string ending = i == 14 ? " ending" : "";
+    cues.push_back({positions[i], "next cue " + std::to_string(i),
+                    "next cue " + std::to_string(i + 1) + " flash" + ending});
+  }
+  probe.Run(cues);
 }
 
 TEST_F(FlashStageTest, TheLastCueEndsTheStageAfterOneFrameOfFlash) {

@@ -38,18 +38,16 @@ TEST_F(LogoStageTest, FadesInAndOutOverATenthOfItsLife) {
 }
 
 TEST_F(LogoStageTest, ParticleSetupReseedsThenDrawsSizeAndPosition) {
-  vnt::srand(1234);
-  vnt::srand(static_cast<uint32_t>(vnt::rand()));
-  const int size = vnt::rand(), x = vnt::rand(), y = vnt::rand();
-
+  // Worked out by hand from the generator: seeded with 1234 it draws 4068, the
+  // new seed, which then draws 13322, 19724 and 13263.
   vnt::srand(1234);
   CircleParticle particle;
   particle.prevTime = 3.0f;
   particle.Setup();
   EXPECT_EQ(particle.prevTime, 0.0f);
-  EXPECT_FLOAT_EQ(particle.size, static_cast<float>(size % 5000) * 0.001f);
-  EXPECT_FLOAT_EQ(particle.x, static_cast<float>(x % 1000) * 0.001f - 0.5f);
-  EXPECT_FLOAT_EQ(particle.y, static_cast<float>(y % 1000) * 0.001f - 0.5f);
+  EXPECT_FLOAT_EQ(particle.size, 3.322f);  // 13322 mod 5000 = 3322
+  EXPECT_FLOAT_EQ(particle.x, 0.224f);     // 19724 mod 1000 = 724
+  EXPECT_FLOAT_EQ(particle.y, -0.237f);    // 13263 mod 1000 = 263
 }
 
 TEST_F(LogoStageTest, ParticlesGrowByTwoPerSecondAndRespawnPastFive) {
@@ -60,13 +58,11 @@ TEST_F(LogoStageTest, ParticlesGrowByTwoPerSecondAndRespawnPastFive) {
   particle.Update(10.45f);
   EXPECT_NEAR(particle.size, 4.9f, 1e-4f);
 
-  vnt::srand(99);
-  const int x = vnt::rand(), y = vnt::rand();
-  vnt::srand(99);
+  vnt::srand(99);  // draws 361, then 23235
   particle.Update(10.55f);  // 5.1: respawned
   EXPECT_EQ(particle.size, 0.0f);
-  EXPECT_FLOAT_EQ(particle.x, static_cast<float>(x % 1000) * 0.001f - 0.5f);
-  EXPECT_FLOAT_EQ(particle.y, static_cast<float>(y % 1000) * 0.001f - 0.5f);
+  EXPECT_FLOAT_EQ(particle.x, -0.139f);
+  EXPECT_FLOAT_EQ(particle.y, -0.265f);
 }
 
 TEST_F(LogoStageTest, ParticlesFollowTheDemoClockNotTheLocalTime) {

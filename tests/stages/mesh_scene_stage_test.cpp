@@ -14,6 +14,7 @@
 #include "base/error_report.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_stage_test.h"
+#include "support/cue_probe.h"
 
 namespace {
 
@@ -138,6 +139,23 @@ TEST_F(MeshSceneStageTest, StepsThroughItsMusicPhasesOneStepPerUpdate) {
   stage.Update(time + 1.0f, MusicPos(34, 2));
   EXPECT_EQ(stage.frame, -2.0f);
   EXPECT_EQ(stage.loaded, 0);
+}
+
+TEST_F(MeshSceneStageTest, TakesEachCueAtItsOwnRow) {
+  WriteScene(kSceneFile, ThreeSquares("a", "b", "c"));
+  const CueProbe<MeshSceneStage> probe(
+      [] {
+        auto stage = std::make_unique<MeshSceneStage>();
+        EXPECT_EQ(stage->Init(), 0);
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        return stage;
+      },
+      [](const MeshSceneStage& s) { return PhaseState(s.phase, {{s.fogOn != 0, "fog"}}); });
+  probe.Run({
+      {0x160000, "phase 0", "phase 1"},
+      {0x1A0000, "phase 1", "phase 2 fog"},
+      {0x220000, "phase 2 fog", "phase 3 fog"},
+  });
 }
 
 TEST_F(MeshSceneStageTest, TexturesEachMeshByTheFifthCharacterOfItsName) {

@@ -12,6 +12,7 @@
 #include "base/error_report.h"
 #include "scene3ds/scene_model.h"
 #include "stages/scene_stage_test.h"
+#include "support/cue_probe.h"
 
 namespace {
 
@@ -78,6 +79,19 @@ TEST_F(PictureSceneStageTest, RecedesForThreeAndAHalfSecondsFromOrder48ThenEnds)
     EXPECT_NEAR(stage.offsetZ, step.offsetZ, 1e-4) << "at time " << step.time;
   }
   EXPECT_EQ(stage.duration, 0.0f);
+}
+
+TEST_F(PictureSceneStageTest, StartsRecedingAtItsOwnRow) {
+  WriteScene(kSceneFile, SceneOf({{FacingSquare("Mesh", 10), {0, 0, 0}}}));
+  const CueProbe<PictureSceneStage> probe(
+      [] {
+        auto stage = std::make_unique<PictureSceneStage>();
+        EXPECT_EQ(stage->Init(), 0);
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        return stage;
+      },
+      [](const PictureSceneStage& s) { return PhaseState(s.phase, {}); });
+  probe.Run({{0x300000, "phase 0", "phase 1"}});
 }
 
 TEST_F(PictureSceneStageTest, ReleasesPicturesAndListsOnTheFirstUpdateAfterTheEnd) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -34,6 +35,28 @@ struct ShowStep {
   int hidden;
   int index;
 };
+
+TEST_F(PictureShowStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<PictureShowStage> probe(
+      [] {
+        auto stage = std::make_unique<PictureShowStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const PictureShowStage& s) {
+        return PhaseState(s.phase, {{s.hidden != 0, "hidden"}, {s.duration == 0.0f, "ending"}}) +
+               " picture " + std::to_string(s.index);
+      });
+  probe.Run({
+      {0x260000, "phase 0 hidden picture 2", "phase 1 picture 2"},
+      {0x270000, "phase 1 picture 2", "phase 2 hidden picture 2"},
+      {0x2A0000, "phase 2 hidden picture 2", "phase 3 picture 1"},
+      {0x2B0000, "phase 3 picture 1", "phase 4 hidden picture 1"},
+      {0x2E0000, "phase 4 hidden picture 1", "phase 5 picture 0"},
+      {0x2F0000, "phase 5 picture 0", "phase 5 hidden ending picture 0"},
+  });
+}
 
 TEST_F(PictureShowStageTest, ShowsEachPictureForOnePatternOneStepPerUpdate) {
   const std::vector<ShowStep> steps = {

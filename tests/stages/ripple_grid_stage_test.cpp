@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -49,6 +50,24 @@ class RippleGridStageTest : public StageGLTest {
 
   RippleGridStage ripple;
 };
+
+TEST_F(RippleGridStageTest, TakesEachKickAtItsOwnRow) {
+  const CueProbe<RippleGridStage> probe(
+      [] {
+        ResetRippleGridMemoryForTests();
+        auto stage = std::make_unique<RippleGridStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const RippleGridStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
+  probe.Run({
+      {0x180016, "phase 0", "phase 1"},
+      {0x190016, "phase 1", "phase 2"},
+      {0x19002E, "phase 2", "phase 3"},
+      {0x1A0000, "phase 3", "phase 3 ending"},
+  });
+}
 
 TEST_F(RippleGridStageTest, PointsRunFromMinusHalfInStepsOfOneThirtieth) {
   const auto& first = ripple.grid[0][0];

@@ -11,6 +11,7 @@
 
 #include "base/error_report.h"
 #include "stages/scene_stage_test.h"
+#include "support/cue_probe.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ TEST_F(SceneTreeStageTest, LoopsTheAnimationOver360Frames) {
     stage.Update(scaledTime, 0);
     EXPECT_FLOAT_EQ(stage.frame, frame) << "at scaled time " << scaledTime;
   }
+}
+
+TEST_F(SceneTreeStageTest, EndsAtItsOwnRow) {
+  Scene3dsFile file = SceneOf({{FacingSquare("Mesh", 20), {0, 0, 0}}});
+  AddCamera01(&file, {0, -200, 0}, {0, 0, 0});
+  WriteScene(kSceneFile, file);
+  const CueProbe<SceneTreeStage> probe(
+      [] {
+        auto stage = std::make_unique<SceneTreeStage>();
+        EXPECT_EQ(stage->Init(), 0);
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        return stage;
+      },
+      [](const SceneTreeStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
+  probe.Run({{0x240000, "phase 0", "phase 1 ending"}});
 }
 
 TEST_F(SceneTreeStageTest, EndsAtOrder36AndThenReleasesItsTexture) {

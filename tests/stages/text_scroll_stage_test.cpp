@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stages/screen_quad.h"
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -67,6 +68,19 @@ TEST_F(TextScrollStageTest, RisesFromMinusOneAt022UnitsPerSecond) {
   EXPECT_NEAR(text.scrollY, 0.1f, 1e-5f);
   text.Update(14.0f, MusicPos(30, 0));
   EXPECT_NEAR(text.scrollY, 1.2f, 1e-5f);
+}
+
+TEST_F(TextScrollStageTest, EndsAtItsOwnRow) {
+  const CueProbe<TextScrollStage> probe(
+      [] {
+        ResetTextScrollMemoryForTests();
+        auto stage = std::make_unique<TextScrollStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const TextScrollStage& s) { return std::string(s.duration == 0.0f ? "ending" : "running"); });
+  probe.Run({{0x220000, "running", "ending"}});
 }
 
 TEST_F(TextScrollStageTest, EndsAtOrder34AndThenReleasesItsPictures) {

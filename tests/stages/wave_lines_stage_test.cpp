@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/gl_extensions.h"
+#include "support/cue_probe.h"
 #include "support/stage_gl_test.h"
 
 namespace {
@@ -78,6 +79,31 @@ TEST_F(WaveLinesStageTest, PhasesRunZeroTwoOneThreeOnTheirThresholds) {
   EXPECT_EQ(stage.duration, 0.0f);
   Tick(MusicPos(48, 1));
   EXPECT_EQ(stage.frame, -2.0f);
+}
+
+TEST_F(WaveLinesStageTest, TakesEachCueAtItsOwnRow) {
+  const CueProbe<WaveLinesStage> probe(
+      [] {
+        ResetWaveLinesStageMemory();
+        auto stage = std::make_unique<WaveLinesStage>();
+        stage->SetTiming(0.0f, kForever, 30.0f);
+        stage->Init();
+        return stage;
+      },
+      [](const WaveLinesStage& s) {
+        return PhaseState(s.phase, {{s.hidden != 0, "hidden"},
+                                    {s.offsetY == -0.5f, "low"},
+                                    {s.duration == 0.0f, "ending"}});
+      });
+  probe.Run({
+      {0x0A0000, "phase 0 hidden", "phase 2"},
+      {0x0E0000, "phase 2", "phase 1"},
+      {0x100000, "phase 1", "phase 3"},
+      {0x160000, "phase 3", "phase 4 hidden"},
+      {0x240000, "phase 4 hidden", "phase 5"},
+      {0x240000, "phase 5", "phase 6 low"},
+      {0x300000, "phase 6 low", "phase 6 hidden low ending"},
+  });
 }
 
 TEST_F(WaveLinesStageTest, WaveAdvancesPointTwoRadiansPerSecond) {
