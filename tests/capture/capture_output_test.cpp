@@ -150,6 +150,20 @@ TEST(WavFile, HeaderCountsWhatWasAppended) {
   ASSERT_TRUE(wav.Finish(&error)) << error;
   const std::vector<unsigned char> bytes = ReadFileBytes(path);
   ASSERT_EQ(bytes.size(), 44u + 4 * 4);
+  // 44100 Hz, 2 channels of 16 bits, 4 frames: 16 bytes of sound.
+  const std::vector<unsigned char> expected = {
+      'R', 'I', 'F', 'F', 52, 0, 0, 0,      // RIFF size: 36 + 16
+      'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+      16, 0, 0, 0,                          // the format record's size
+      1, 0,                                 // PCM
+      2, 0,                                 // channels
+      0x44, 0xAC, 0, 0,                     // 44100 frames a second
+      0x10, 0xB1, 0x02, 0,                  // 176400 bytes a second
+      4, 0,                                 // block align: bytes a frame
+      16, 0,                                // bits a sample
+      'd', 'a', 't', 'a', 16, 0, 0, 0,
+  };
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 44), expected);
   const std::string header = WavHeader(44100, 2, 4);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 44), header);
   EXPECT_EQ(header.substr(0, 4), "RIFF");

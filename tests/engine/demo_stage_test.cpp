@@ -171,6 +171,31 @@ TEST(DemoStageTimeline, TriggeredChildrenRunTheirDurationFromTheirMusicPosition)
   }
 }
 
+TEST(DemoStageTimeline, EachTriggeredChildStartsAtItsOwnRow) {
+  const struct {
+    Slot slot;
+    int32_t trigger;
+  } triggers[] = {
+      {DemoStage::kRippleGrid, 0x160000},   {DemoStage::kFirstBlobSurface, 0x060000},
+      {DemoStage::kPolyhedron, 0x0A0000},   {DemoStage::kMeshScene, 0x100000},
+      {DemoStage::kPictureScene, 0x240000}, {DemoStage::kSecondBlobSurface, 0x300000},
+      {DemoStage::kSceneTree, 0x220000},
+  };
+  for (const auto& t : triggers) {
+    SCOPED_TRACE(testing::Message() << "child " << t.slot + 1);
+    DemoStage demo;
+    UseRecordingChildren(demo);
+    demo.Update(1.0f, t.trigger - 1);
+    EXPECT_EQ(demo.children[t.slot]->localTime, -1.0f) << "one step before its row";
+    demo.Update(2.0f, t.trigger);
+    EXPECT_EQ(demo.children[t.slot]->localTime, 0.0f) << "at its row";
+    DemoStage passed;
+    UseRecordingChildren(passed);
+    passed.Update(1.0f, t.trigger + 1);
+    EXPECT_EQ(passed.children[t.slot]->localTime, 0.0f) << "one step past its row";
+  }
+}
+
 TEST(DemoStageTimeline, LogoEndsAfterTwentyThreeAndAHalfSecondsWhateverTheMusic) {
   DemoStage demo;
   UseRecordingChildren(demo);

@@ -3,6 +3,8 @@
 // pictures, the gamma option, damaged files, and files inside archives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +173,31 @@ TEST_F(LoadTextureTest, TheFirstUploadAsksTheDriverForItsMaximumAndKeepsIt) {
   EXPECT_GE(driverMaximum, 64);
 }
 
+// Each mode's alpha as the table of modes gives it, worked out apart from the
+// loader: the key colour is black and the show's only callback is opaque.
+int ExpectedAlpha(int mode, int r, int g, int b) {
+  const int sum = r + g + b;
+  const int squares = r * r + g * g + b * b;
+  switch (mode) {
+    case 0: return r == 0 && g == 0 && b == 0 ? 0 : 255;
+    case 1: return std::min(sum, 255);
+    case 2: return std::min(sum / 2, 255);
+    case 3: return sum / 3;
+    case 4: return std::min(squares, 255);
+    case 5: return std::min(squares / 2, 255);
+    case 6: return std::min(squares / 3, 255);
+    case 7: return std::min(squares / 4, 255);
+    case 8: return std::min(static_cast<int>(std::floor(std::sqrt(squares))), 255);
+    default: return 255;
+  }
+}
+
+// A byte v raised to the power 1 / gamma on the scale 0 to 255, rounded.
+uint8_t Brightened(uint8_t v, double gamma) {
+  if (v == 0) return 0;
+  return static_cast<uint8_t>(std::floor(255.0 * std::exp(std::log(v / 255.0) / gamma) + 0.5));
+}
+
 TEST_F(LoadTextureTest, SynthesisedAlphaFollowsTheModeOfEveryPixel) {
   Write("colours.jpg", Jpeg(Gradient(32, 16), 32, 16));
   for (int mode = kAlphaCallback; mode <= kAlphaRootSquares + 1; ++mode) {
@@ -179,7 +206,7 @@ TEST_F(LoadTextureTest, SynthesisedAlphaFollowsTheModeOfEveryPixel) {
     ASSERT_EQ(level.width, 32) << "mode " << mode;
     for (int i = 0; i < 32 * 16; ++i) {
       const uint8_t* p = &level.rgba[i * 4];
-      ASSERT_EQ(p[3], AlphaFromColour(mode, p[0], p[1], p[2]))
+      ASSERT_EQ(p[3], ExpectedAlpha(mode, p[0], p[1], p[2]))
           << "mode " << mode << " at pixel " << i << " (" << int{p[0]} << ", " << int{p[1]} << ", " << int{p[2]} << ")";
     }
   }
@@ -325,7 +352,9 @@ TEST_F(LoadTextureTest, GammaOptionBrightensColourButNotTheAlphaPicture) {
   const TextureLevel bright = LoadLevel0("colour.jpg", kAlphaPicture, "grey.jpg");
   ASSERT_EQ(plain.rgba.size(), bright.rgba.size());
   Bytes expected = plain.rgba;
-  for (size_t i = 0; i < expected.size(); i += 4) ApplyGamma(2.2, &expected[i], 3);
+  for (size_t i = 0; i < expected.size(); i += 4) {
+    for (size_t c = i; c < i + 3; ++c) expected[c] = Brightened(expected[c], 2.2);
+  }
   EXPECT_EQ(bright.rgba, expected);
   EXPECT_NE(bright.rgba, plain.rgba);
 }
