@@ -10,12 +10,24 @@
 #   drive_under_xvfb.sh help BIN    (no X server) -help prints the usage, exit 0
 #   drive_under_xvfb.sh nodisplay BIN  (no X server) one line saying so, exit non-zero
 # Report dialogs (the software-renderer warning on Xvfb) are answered with Enter,
-# as a user would. Exit 77 means "skipped".
+# as a user would. A missing Xvfb, xdotool or data set fails the test in one line
+# naming it (`make test` installs and makes them all); with VANTARIS_ALLOW_SKIP=1,
+# for a developer without them on purpose, it exits 77 instead: "skipped".
 set -uo pipefail
 
 readonly kSkip=77
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kSetupTitle="^Vantaris Tessary '2000$"
+
+# Says what is missing, then fails, or skips where skipping was allowed.
+missing() {
+  if [[ "${VANTARIS_ALLOW_SKIP:-}" == 1 ]]; then
+    echo "skipped: $*"
+    exit $kSkip
+  fi
+  echo "FAILED: $* (VANTARIS_ALLOW_SKIP=1 skips this test instead)"
+  exit 1
+}
 
 scenario=${1:?scenario}
 bin=${2:?program}
@@ -40,7 +52,7 @@ esac
 
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $kSkip; }
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
   done
   INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -121,7 +133,7 @@ press_on() {
 }
 
 need_data_set() {
-  [[ -e res/filter.pfarc || -e res.vnt ]] || { echo "skipped: no data set (res/ or res.vnt) here"; exit $kSkip; }
+  [[ -e res/filter.pfarc || -e res.vnt ]] || missing "no data set (res/ or res.vnt) here"
 }
 
 # Lets the show draw a while, then ends it with Esc as a user would.

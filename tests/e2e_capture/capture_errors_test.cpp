@@ -1,14 +1,16 @@
 // The program's answers to captures that cannot be made as asked (a name that is
 // neither a folder nor a video, no ffmpeg, a place that cannot be written, an
 // encoder that fails) and real video files of the show's last orders: one clear
-// line and a non-zero exit code, no half file left under the wanted name, and,
-// where ffmpeg exists, files that hold both pictures and sound.
+// line and a non-zero exit code, no half file left under the wanted name, and
+// files that hold both pictures and sound (these need ffmpeg).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "capture_run.h"
 #include "support/test_files.h"
@@ -41,6 +43,11 @@ std::vector<std::string> ReportLines(const std::string& output) {
 }
 
 bool HaveFfmpeg() { return RunProgram({"ffmpeg", "-version"}).exitCode == 0; }
+
+bool SkipsAllowed() {
+  const char* allow = std::getenv("VANTARIS_ALLOW_SKIP");
+  return allow != nullptr && std::string(allow) == "1";
+}
 
 class CaptureFailure : public ::testing::Test {
  protected:
@@ -128,7 +135,11 @@ struct VideoCase {
 class CaptureVideo : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(CaptureVideo, HoldsPicturesAndSoundOfTheCapturedLength) {
-  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!HaveFfmpeg()) {
+    // `make test` installs ffmpeg; only a developer who asks for it skips.
+    if (SkipsAllowed()) GTEST_SKIP() << "ffmpeg is not installed";
+    FAIL() << "ffmpeg is not installed (VANTARIS_ALLOW_SKIP=1 skips the container tests instead)";
+  }
   TempDir scratch;
   const fs::path video = scratch.Path() / GetParam().name;
   const ProgramRun run = RunProgram(ShortCapture(video));
