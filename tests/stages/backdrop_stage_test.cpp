@@ -52,16 +52,10 @@ TEST_F(BackdropStageTest, PhasesFollowTheMusicOneStepPerUpdate) {
 
 TEST_F(BackdropStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<BackdropStage> probe(
-      [] {
-        ResetBackdropStageMemory();
-        auto stage = std::make_unique<BackdropStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
       [](const BackdropStage& s) {
         return PhaseState(s.phase, {{s.brightness == 1.0f, "fading"}, {s.duration == 0.0f, "ending"}});
-      });
+      },
+      ResetBackdropStageMemory);
   probe.Run({
       {0x060000, "phase 0", "phase 1"},
       {0x0A0000, "phase 1", "phase 2"},

@@ -81,14 +81,8 @@ TEST_F(CreditsStageTest, StepsThroughItsPhasesOnTheMusic) {
 
 TEST_F(CreditsStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<CreditsStage> probe(
-      [] {
-        ResetCreditsMemoryForTests();
-        auto stage = std::make_unique<CreditsStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
-      [](const CreditsStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
+      [](const CreditsStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); },
+      ResetCreditsMemoryForTests);
   probe.Run({
       {0x060000, "phase 0", "phase 1"},
       {0x0A0000, "phase 1", "phase 3"},

@@ -46,16 +46,10 @@ TEST_F(DiscRingStageTest, ShowsAndHidesByMusicPosition) {
 
 TEST_F(DiscRingStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<DiscRingStage> probe(
-      [] {
-        ResetDiscRingStageMemory();
-        auto stage = std::make_unique<DiscRingStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
       [](const DiscRingStage& s) {
         return PhaseState(s.phase, {{s.hidden != 0, "hidden"}, {s.duration == 0.0f, "ending"}});
-      });
+      },
+      ResetDiscRingStageMemory);
   probe.Run({
       {0x100000, "phase 0 hidden", "phase 1"},
       {0x160000, "phase 1", "phase 2 hidden"},

@@ -53,17 +53,11 @@ TEST_F(FlashStageTest, TakesOneCuePerUpdateAndFadesEachFlashIn033Seconds) {
 
 TEST_F(FlashStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<FlashStage> probe(
-      [] {
-        ResetFlashMemoryForTests();
-        auto stage = std::make_unique<FlashStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
       [](const FlashStage& s) {
         return "next cue " + std::to_string(s.cueIndex) + (s.level == 1.0f ? " flash" : "") +
                (s.duration == 0.0f ? " ending" : "");
-      });
+      },
+      ResetFlashMemoryForTests);
   // Every cue at row 0 of its order: 10, 14, 16, 19, 22, 26, 34, 36, 38, 39,
   // 42, 43, 46, 47, 48.
   const int32_t positions[] = {0x0A0000, 0x0E0000, 0x100000, 0x130000, 0x160000,

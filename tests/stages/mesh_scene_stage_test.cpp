@@ -144,12 +144,6 @@ TEST_F(MeshSceneStageTest, StepsThroughItsMusicPhasesOneStepPerUpdate) {
 TEST_F(MeshSceneStageTest, TakesEachCueAtItsOwnRow) {
   WriteScene(kSceneFile, ThreeSquares("a", "b", "c"));
   const CueProbe<MeshSceneStage> probe(
-      [] {
-        auto stage = std::make_unique<MeshSceneStage>();
-        EXPECT_EQ(stage->Init(), 0);
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        return stage;
-      },
       [](const MeshSceneStage& s) { return PhaseState(s.phase, {{s.fogOn != 0, "fog"}}); });
   probe.Run({
       {0x160000, "phase 0", "phase 1"},

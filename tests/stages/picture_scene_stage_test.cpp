@@ -84,12 +84,6 @@ TEST_F(PictureSceneStageTest, RecedesForThreeAndAHalfSecondsFromOrder48ThenEnds)
 TEST_F(PictureSceneStageTest, StartsRecedingAtItsOwnRow) {
   WriteScene(kSceneFile, SceneOf({{FacingSquare("Mesh", 10), {0, 0, 0}}}));
   const CueProbe<PictureSceneStage> probe(
-      [] {
-        auto stage = std::make_unique<PictureSceneStage>();
-        EXPECT_EQ(stage->Init(), 0);
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        return stage;
-      },
       [](const PictureSceneStage& s) { return PhaseState(s.phase, {}); });
   probe.Run({{0x300000, "phase 0", "phase 1"}});
 }

@@ -38,12 +38,6 @@ struct ShowStep {
 
 TEST_F(PictureShowStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<PictureShowStage> probe(
-      [] {
-        auto stage = std::make_unique<PictureShowStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
       [](const PictureShowStage& s) {
         return PhaseState(s.phase, {{s.hidden != 0, "hidden"}, {s.duration == 0.0f, "ending"}}) +
                " picture " + std::to_string(s.index);

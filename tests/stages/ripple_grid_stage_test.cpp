@@ -53,14 +53,8 @@ class RippleGridStageTest : public StageGLTest {
 
 TEST_F(RippleGridStageTest, TakesEachKickAtItsOwnRow) {
   const CueProbe<RippleGridStage> probe(
-      [] {
-        ResetRippleGridMemoryForTests();
-        auto stage = std::make_unique<RippleGridStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
-      [](const RippleGridStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
+      [](const RippleGridStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); },
+      ResetRippleGridMemoryForTests);
   probe.Run({
       {0x180016, "phase 0", "phase 1"},
       {0x190016, "phase 1", "phase 2"},

@@ -55,12 +55,6 @@ TEST_F(SceneTreeStageTest, EndsAtItsOwnRow) {
   AddCamera01(&file, {0, -200, 0}, {0, 0, 0});
   WriteScene(kSceneFile, file);
   const CueProbe<SceneTreeStage> probe(
-      [] {
-        auto stage = std::make_unique<SceneTreeStage>();
-        EXPECT_EQ(stage->Init(), 0);
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        return stage;
-      },
       [](const SceneTreeStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); });
   probe.Run({{0x240000, "phase 0", "phase 1 ending"}});
 }

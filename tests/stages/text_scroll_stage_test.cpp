@@ -72,14 +72,8 @@ TEST_F(TextScrollStageTest, RisesFromMinusOneAt022UnitsPerSecond) {
 
 TEST_F(TextScrollStageTest, EndsAtItsOwnRow) {
   const CueProbe<TextScrollStage> probe(
-      [] {
-        ResetTextScrollMemoryForTests();
-        auto stage = std::make_unique<TextScrollStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
-      [](const TextScrollStage& s) { return std::string(s.duration == 0.0f ? "ending" : "running"); });
+      [](const TextScrollStage& s) { return std::string(s.duration == 0.0f ? "ending" : "running"); },
+      ResetTextScrollMemoryForTests);
   probe.Run({{0x220000, "running", "ending"}});
 }
 

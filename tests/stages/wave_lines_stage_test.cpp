@@ -83,18 +83,12 @@ TEST_F(WaveLinesStageTest, PhasesRunZeroTwoOneThreeOnTheirThresholds) {
 
 TEST_F(WaveLinesStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<WaveLinesStage> probe(
-      [] {
-        ResetWaveLinesStageMemory();
-        auto stage = std::make_unique<WaveLinesStage>();
-        stage->SetTiming(0.0f, kForever, 30.0f);
-        stage->Init();
-        return stage;
-      },
       [](const WaveLinesStage& s) {
         return PhaseState(s.phase, {{s.hidden != 0, "hidden"},
                                     {s.offsetY == -0.5f, "low"},
                                     {s.duration == 0.0f, "ending"}});
-      });
+      },
+      ResetWaveLinesStageMemory);
   probe.Run({
       {0x0A0000, "phase 0 hidden", "phase 2"},
       {0x0E0000, "phase 2", "phase 1"},

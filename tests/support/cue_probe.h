@@ -14,7 +14,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/stage.h"
 
 struct Cue {
   int32_t position;
@@ -22,15 +25,15 @@ struct Cue {
   std::string after;   // what it shows on the update that takes it
 };
 
-// `make` gives a fresh, initialised stage whose clock runs from time 0;
-// `describe` says what it shows (phase, visibility, ...).
+// `describe` says what a stage shows (phase, visibility, ...); `forget`, where
+// given, clears what the stage class keeps across instances, as at program start.
 template <typename StageType>
 class CueProbe {
  public:
-  using Make = std::function<std::unique_ptr<StageType>()>;
   using Describe = std::function<std::string(const StageType&)>;
 
-  CueProbe(Make make, Describe describe) : make_(std::move(make)), describe_(std::move(describe)) {}
+  explicit CueProbe(Describe describe, void (*forget)() = nullptr)
+      : describe_(std::move(describe)), forget_(forget) {}
 
   void Run(const std::vector<Cue>& cues) const {
     for (size_t k = 0; k < cues.size(); ++k) {
@@ -45,7 +48,7 @@ class CueProbe {
   // The state of a fresh stage walked through the cues before `k`, after one
   // more update at `position`.
   std::string StateAfter(const std::vector<Cue>& cues, size_t k, int32_t position) const {
-    std::unique_ptr<StageType> stage = make_();
+    std::unique_ptr<StageType> stage = FreshStage();
     float time = 0.0f;
     for (size_t j = 0; j < k; ++j) {
       time += 0.1f;
@@ -56,8 +59,17 @@ class CueProbe {
     return describe_(*stage);
   }
 
-  Make make_;
+  // Initialised, its clock running from time 0.
+  std::unique_ptr<StageType> FreshStage() const {
+    if (forget_ != nullptr) forget_();
+    auto stage = std::make_unique<StageType>();
+    EXPECT_EQ(stage->Init(), 0);
+    stage->SetTiming(0.0f, kForever, 30.0f);
+    return stage;
+  }
+
   Describe describe_;
+  void (*forget_)();
 };
 
 // "phase 3", "phase 3 hidden", "phase 7 ending": a phase and the flags set.
