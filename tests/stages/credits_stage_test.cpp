@@ -82,7 +82,7 @@ TEST_F(CreditsStageTest, StepsThroughItsPhasesOnTheMusic) {
 TEST_F(CreditsStageTest, TakesEachCueAtItsOwnRow) {
   const CueProbe<CreditsStage> probe(
       [](const CreditsStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); },
-      ResetCreditsMemoryForTests);
+      ResetCreditsStageMemory);
   probe.Run({
       {0x060000, "phase 0", "phase 1"},
       {0x0A0000, "phase 1", "phase 3"},

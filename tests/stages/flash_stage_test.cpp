@@ -57,7 +57,7 @@ TEST_F(FlashStageTest, TakesEachCueAtItsOwnRow) {
         return "next cue " + std::to_string(s.cueIndex) + (s.level == 1.0f ? " flash" : "") +
                (s.duration == 0.0f ? " ending" : "");
       },
-      ResetFlashMemoryForTests);
+      ResetFlashStageMemory);
   // Every cue at row 0 of its order: 10, 14, 16, 19, 22, 26, 34, 36, 38, 39,
   // 42, 43, 46, 47, 48.
   const int32_t positions[] = {0x0A0000, 0x0E0000, 0x100000, 0x130000, 0x160000,

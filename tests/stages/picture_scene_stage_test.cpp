@@ -84,7 +84,7 @@ TEST_F(PictureSceneStageTest, RecedesForThreeAndAHalfSecondsFromOrder48ThenEnds)
 TEST_F(PictureSceneStageTest, StartsRecedingAtItsOwnRow) {
   WriteScene(kSceneFile, SceneOf({{FacingSquare("Mesh", 10), {0, 0, 0}}}));
   const CueProbe<PictureSceneStage> probe(
-      [](const PictureSceneStage& s) { return PhaseState(s.phase, {}); });
+      [](const PictureSceneStage& s) { return PhaseState(s.phase, {}); }, ResetPictureSceneStageMemory);
   probe.Run({{0x300000, "phase 0", "phase 1"}});
 }
 

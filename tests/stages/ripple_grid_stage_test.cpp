@@ -54,7 +54,7 @@ class RippleGridStageTest : public StageGLTest {
 TEST_F(RippleGridStageTest, TakesEachKickAtItsOwnRow) {
   const CueProbe<RippleGridStage> probe(
       [](const RippleGridStage& s) { return PhaseState(s.phase, {{s.duration == 0.0f, "ending"}}); },
-      ResetRippleGridMemoryForTests);
+      ResetRippleGridStageMemory);
   probe.Run({
       {0x180016, "phase 0", "phase 1"},
       {0x190016, "phase 1", "phase 2"},

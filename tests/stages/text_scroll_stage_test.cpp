@@ -73,7 +73,7 @@ TEST_F(TextScrollStageTest, RisesFromMinusOneAt022UnitsPerSecond) {
 TEST_F(TextScrollStageTest, EndsAtItsOwnRow) {
   const CueProbe<TextScrollStage> probe(
       [](const TextScrollStage& s) { return std::string(s.duration == 0.0f ? "ending" : "running"); },
-      ResetTextScrollMemoryForTests);
+      ResetTextScrollStageMemory);
   probe.Run({{0x220000, "running", "ending"}});
 }
 
