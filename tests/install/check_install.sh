@@ -4,8 +4,8 @@
 #       the show runs from another folder on the installed data, and so does
 #       3dsinfo on a scene inside the installed archive; -version; the menu entry
 #       passes desktop-file-validate; the icons have the sizes their folders say;
-#       the manual page renders without warnings and documents every option of
-#       -help; without the data set, one line names every place looked in.
+#       the manual page renders without warnings and documents every option and
+#       key of -help; without the data set, one line names every place looked in.
 #   check_install.sh deb BUILD VERSION         make-deb.sh: lintian reports no error,
 #       the dependencies come from the linked libraries, and the package
 #       unpacked with dpkg-deb -x into a scratch root runs the show.
@@ -99,19 +99,26 @@ icons_have_their_sizes() {
 }
 
 manual_documents_every_option() {
-  local root=$1 page=$1/usr/share/man/man6/vantaris.6.gz rendered warnings option tool
+  local root=$1 page=$1/usr/share/man/man6/vantaris.6.gz rendered warnings usage tags option key tool
   need man
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "man -l warns about $page: $warnings"
-  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
-  for option in $("$root/usr/games/vantaris" -help | sed -n 's/^  \(-[a-z]*\).*/\1/p'); do
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -bx)
+  usage=$("$root/usr/games/vantaris" -help)
+  for option in $(sed -n 's/^  \(-[a-z]*\).*/\1/p' <<<"$usage"); do
     grep -qE "^ +$option( |,|$)" <<<"$rendered" || fail "the manual page does not document $option"
   done
+  # The keys: the lines after "Keys while the show plays:", each a key, two blanks, what it does.
+  # A tag of the page is a line's first words up to two blanks.
+  tags=$(sed -E 's/^( {7}[^ ]([^ ]| [^ ])*) {2,}.*/\1/' <<<"$rendered")
+  while IFS= read -r key; do
+    grep -qFx -e "       $key" <<<"$tags" || fail "the manual page does not document the key $key"
+  done < <(sed -n '/^Keys while the show plays:/,/^[^ ]/s/^  \([^ ]\)/\1/p' <<<"$usage" | sed -E 's/ {2,}.*//')
   for tool in xda pfarc 3dsinfo contact-sheet; do
     [[ -e "$root/usr/share/man/man6/vantaris-$tool.6.gz" ]] || fail "man vantaris-$tool finds no page"
     grep -q "vantaris-$tool" <<<"$rendered" || fail "the manual page does not document vantaris-$tool"
   done
-  echo "ok: the manual page renders without warnings and documents every option of -help"
+  echo "ok: the manual page renders without warnings and documents every option and key of -help"
 }
 
 missing_data_names_every_place() {
