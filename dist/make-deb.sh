@@ -18,7 +18,8 @@ changelog_version=$(sed -n '1s/^vantaris (\([^)]*\)).*/\1/p' "$here/changelog")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-root=$work/root
+# The package's root where dpkg-shlibdeps expects it: debian/<package>.
+root=$work/debian/vantaris
 umask 022
 mkdir -p "$root"
 chmod 755 "$root"
@@ -33,9 +34,8 @@ gzip -9n -c "$here/changelog" >"$doc/changelog.gz"
 chmod 644 "$doc/changelog.gz"
 
 # dpkg-shlibdeps reads the package's names from a debian/control of its own.
-mkdir "$work/debian"
 printf 'Source: vantaris\n\nPackage: vantaris\nArchitecture: any\n' >"$work/debian/control"
-libraries=$(cd "$work" && dpkg-shlibdeps -O "${programs[@]}" | sed -n 's/^shlibs:Depends=//p')
+libraries=$(cd "$work" && dpkg-shlibdeps -O debian/vantaris/usr/games/* | sed -n 's/^shlibs:Depends=//p')
 [[ -n "$libraries" ]] || { echo "make-deb: dpkg-shlibdeps found no libraries" >&2; exit 1; }
 
 arch=$(dpkg --print-architecture)
