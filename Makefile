@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 BIN := $(BUILD_DIR)/bin
 
-.PHONY: all deps configure build run test bench video clean
+.PHONY: all deps configure build run test bench video deb clean
 
 all: build
 
@@ -43,5 +43,10 @@ VIDEO ?= vantaris.mp4
 video: build
 	$(BIN)/vantaris -capture $(VIDEO)
 
+# The Debian package vantaris_VERSION_ARCH.deb, here; `sudo apt install ./vantaris_*.deb`
+# installs it.
+deb: build
+	cmake --build $(BUILD_DIR) --target deb
+
 clean:
-	rm -rf $(BUILD_DIR) res res.vnt res-contact.png
+	rm -rf $(BUILD_DIR) res res.vnt res-contact.png vantaris_*.deb

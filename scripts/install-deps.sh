@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev assimp-testmodels
   xvfb xauth xdotool ffmpeg
   x11-apps
+  desktop-file-utils lintian man-db dpkg-dev file
   # the benchmarks' peers (never linked by the program) and the profiler
   libstb-dev libglu1-mesa-dev libturbojpeg0-dev lib3ds-dev libassimp-dev linux-perf
 )

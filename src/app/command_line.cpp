@@ -4,6 +4,8 @@
 
 #include "app/review.h"
 #include "base/options.h"
+#include "io/data_places.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -60,9 +62,26 @@ void PrintUsage(std::FILE* out) {
       "  -aniso N         anisotropic filtering of degree N (2 to 16) for the mipmapped\n"
       "                   textures, where the driver has it\n"
       "  -help            print this text and exit\n"
+      "  -version         print the version and exit\n"
       "Keys while the show plays:\n",
       out);
   for (const std::string& line : ReviewKeyLines()) std::fprintf(out, "  %s\n", line.c_str());
+  std::fprintf(out,
+               "The data set (filter.pfarc, the pictures, the scenes) is looked for in the\n"
+               "-rootpath folders, then in res/ or res.vnt in the working folder, then in the\n"
+               "data folders beside the program and where it is installed: %s.\n",
+               DescribeSearchList(ProgramDataFolders(platform::ProgramFolder())).c_str());
+}
+
+void PrintVersion(std::FILE* out) { std::fprintf(out, "vantaris %s\n", VANTARIS_VERSION); }
+
+bool AskedFor(const char* name) {
+  if (FindOption(name, 0) != 0) return true;
+  const std::string longForm = std::string("--") + name;
+  for (int i = 1; i < 256 && GetArgument(i) != nullptr; ++i) {
+    if (longForm == GetArgument(i)) return true;
+  }
+  return false;
 }
 
 bool ParseMode(const char* text, ChosenMode* mode) {

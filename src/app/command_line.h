@@ -1,6 +1,6 @@
 // Our own command-line additions beyond the show's options (nofs, gamma,
-// rootpath): `-help` prints the usage, `-mode WxH[@HZ]` preselects the screen
-// mode and skips the setup dialog.
+// rootpath): `-help` prints the usage, `-version` the version, `-mode WxH[@HZ]`
+// preselects the screen mode and skips the setup dialog.
 #pragma once
 
 #include <cstdio>
@@ -9,8 +9,15 @@
 #include "app/shell.h"
 #include "display/gl_display.h"
 
-// The usage text, as `-help` prints it.
+// The usage text, as `-help` prints it, with the places the data set is looked for.
 void PrintUsage(std::FILE* out);
+
+// "vantaris VERSION", as `-version` prints it.
+void PrintVersion(std::FILE* out);
+
+// True when the option `name` stands alone on the command line, with one '-' or
+// '/' as every option, or with two dashes as "--help" and "--version" go elsewhere.
+bool AskedFor(const char* name);
 
 // Reads "WxH" or "WxH@HZ" (both sizes 1 to 65535, HZ 0 to 1000). False for any
 // other text; *mode is then left as it was.

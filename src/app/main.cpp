@@ -1,7 +1,7 @@
-// Process entry: our own options (-help, -mode, -from, -capture), the check that
-// there is a screen to play on, the setup dialog, the window "Vantaris Tessary",
-// then start-up, the message loop and shut-down; or, with -capture, the offline
-// capture instead of all that. The exit code is 0 for an ended or abandoned show
+// Process entry: our own options (-help, -version, -mode, -from, -capture), the
+// checks that there is a screen to play on and a data set to play, the setup
+// dialog, the window "Vantaris Tessary", then start-up, the message loop and
+// shut-down; or, with -capture, the offline capture instead of all that. The exit code is 0 for an ended or abandoned show
 // or a finished capture, 1 when a fatal report ended it, nothing could be shown
 // or the capture failed, 2 for a bad option.
 #include <cstdio>
@@ -13,6 +13,9 @@
 #include "app/setup_dialog.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "base/error_report.h"
+#include "io/data_places.h"
+#include "io/xf.h"
 #include "platform/window.h"
 #include "resources/artwork.h"
 
@@ -67,7 +70,17 @@ bool OpenMainWindow(Shell& shell) {
   return true;
 }
 
+// Says so, before any dialog, when the data set is nowhere to be found.
+bool DataSetFound() {
+  XF_Init();
+  const std::string missing = MissingDataLine("filter.pfarc");
+  if (missing.empty()) return true;
+  ErrorReport(missing.c_str(), 1, "main", __LINE__);
+  return false;
+}
+
 int PlayShow(const ModeOption& option) {
+  if (!DataSetFound()) return kFatalExitCode;
   Shell& shell = TheShell();
   if (!ChooseMode(option, &shell.mode)) return 0;
   if (!OpenMainWindow(shell)) return kNoScreenExitCode;
@@ -81,8 +94,12 @@ int PlayShow(const ModeOption& option) {
 
 int main(int argc, char** argv) {
   SetArguments(argc, argv);
-  if (FindOption("help", 0) != 0) {
+  if (AskedFor("help")) {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (AskedFor("version")) {
+    PrintVersion(stdout);
     return 0;
   }
   const ModeOption modeOption = ReadModeOption();

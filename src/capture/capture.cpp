@@ -12,6 +12,7 @@
 #include "base/error_report.h"
 #include "engine/engine.h"
 #include "engine/fast_forward.h"
+#include "io/data_places.h"
 #include "io/music_player.h"
 #include "io/xf.h"
 #include "platform/audio.h"
@@ -170,6 +171,7 @@ bool Capture(const CaptureSettings& settings, CaptureOutput& output, PictureSpan
   const char* why = "";
   if (!platform::StartOffscreenVideo(&why)) return Fail(error, std::string("no offscreen video: ") + why);
   XF_Init();
+  if (std::string missing = MissingDataLine(kMusicFile); !missing.empty()) return Fail(error, std::move(missing));
   if (!output.Prepare(error)) return false;
   if (!RunSoundPass(settings, output.SoundFile(), span, error)) return false;
   if (span->pictures == 0) {

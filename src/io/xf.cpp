@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/options.h"
+#include "io/data_places.h"
 #include "io/disk_file.h"
 #include "io/xf_archive.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -104,9 +106,12 @@ void XF_Init() {
   const int option = FindOption("rootpath", 1);
   if (option == 0) {
     XF_SetSearchPath("res");
-    return;
+  } else {
+    XF_SetSearchPath((std::string(GetArgument(option + 1)) + ";res").c_str());
   }
-  XF_SetSearchPath((std::string(GetArgument(option + 1)) + ";res").c_str());
+  for (std::string& folder : ProgramDataFolders(platform::ProgramFolder())) {
+    searchList.push_back(std::move(folder));
+  }
 }
 
 int XF_SetSearchPath(const char* text) {
@@ -128,6 +133,8 @@ int XF_SetSearchPath(const char* text) {
   }
   return 1;
 }
+
+const std::vector<std::string>& XF_SearchList() { return searchList; }
 
 int XF_Open(const char* name) {
   if (name == nullptr) return 0;

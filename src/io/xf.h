@@ -14,13 +14,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Builds the search list from the command line: the `rootpath` option's
-// ';'-separated directories, then "res".
+// ';'-separated directories, then "res"; then the data folders beside the
+// program (data_places.h), so that an installed show finds its data from any
+// working folder.
 void XF_Init();
 
 // Replaces the search list with `text` (';' separates directories). 0 for null.
 int XF_SetSearchPath(const char* text);
+
+// The search list, in the order it is searched.
+const std::vector<std::string>& XF_SearchList();
 
 // Opens `name` under the first search directory that has it; 0 when none does.
 int XF_Open(const char* name);

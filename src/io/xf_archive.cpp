@@ -58,8 +58,7 @@ XfArchive* Remember(XfArchive& parent, std::unique_ptr<XfArchive> archive) {
 }
 
 XfArchive* OpenTopLevel(const std::string& name) {
-  std::string fileName = name;
-  if (fileName.find('.') == std::string::npos) fileName += std::string(".") + xda::kDefaultExtension;
+  const std::string fileName = XfArchiveFileName(name);
   const std::string found = FindDiskFile(fileName);
   if (found.empty()) return nullptr;
   // Known by its full path, so a later change of the current directory never
@@ -93,6 +92,14 @@ XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
 }
 
 }  // namespace
+
+std::string XfArchiveFileName(const std::string& name) {
+  // Only the archive's own name counts: a '.' in a folder above it ("../data",
+  // "/tmp/tmp.x2/res") does not give "data" or "res" an extension.
+  const size_t nameStart = name.find_last_of('/') + 1;  // 0 when there is no folder
+  if (name.find('.', nameStart) != std::string::npos) return name;
+  return name + "." + xda::kDefaultExtension;
+}
 
 XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name) {
   return parent == nullptr ? OpenTopLevel(name) : OpenNested(*parent, name);

@@ -3,7 +3,7 @@
 // released during the run; at most 256 exist at a time.
 //
 // A top-level archive is a disk file named by a path's first component (".vnt"
-// added when the name has no '.'); a nested archive is an entry of its parent
+// added when the file name, folders aside, has no '.'); a nested archive is an entry of its parent
 // with flag bit 0 set, living in the same disk file at an offset.
 #pragma once
 
@@ -29,6 +29,10 @@ constexpr size_t kXfArchiveLimit = 256;
 // entry of `parent`. Null when it does not exist, is refused (wrong magic or
 // version, a directory or entry outside the archive), or the table is full.
 XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name);
+
+// The disk file of the top-level archive `name`: ".vnt" added when the file
+// name, folders aside, has no '.'.
+std::string XfArchiveFileName(const std::string& name);
 
 // Forgets every archive (the table starts empty again).
 void XfForgetArchives();

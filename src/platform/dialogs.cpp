@@ -53,7 +53,8 @@ class DialogWindow {
     previousWindow_ = SDL_GL_GetCurrentWindow();
     previousContext_ = SDL_GL_GetCurrentContext();
     previousFocus_ = SDL_GetKeyboardFocus();
-    const Uint32 flags = SDL_WINDOW_SKIP_TASKBAR | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    // Hidden until a frame has been drawn at the size the dialog wants (Fit).
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
     window_ = CreateSdlWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               static_cast<int>(size.x), static_cast<int>(size.y), flags,
                               PixelFormat{true, 24, 0});
@@ -71,8 +72,6 @@ class DialogWindow {
     style.WindowRounding = 0;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL2_Init();
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
   }
 
   ~DialogWindow() {
@@ -96,6 +95,17 @@ class DialogWindow {
   DialogWindow& operator=(const DialogWindow&) = delete;
 
   bool Ok() const { return context_ != nullptr; }
+
+  // Gives the window `size` (pixels), centred on the screen, when it has another.
+  void Fit(ImVec2 size) {
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+    int now[2] = {0, 0};
+    SDL_GetWindowSize(window_, &now[0], &now[1]);
+    if (now[0] == width && now[1] == height) return;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   bool CloseRequested() const { return closeRequested_; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -129,10 +139,28 @@ class DialogWindow {
       glClear(GL_COLOR_BUFFER_BIT);
       ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
       SDL_GL_SwapWindow(window_);
+      if (!shown_ && DrawnAtWindowSize()) Show();
     }
   }
 
  private:
+  // True when the last frame filled the window as it now is (not a size that
+  // Fit has changed since).
+  bool DrawnAtWindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const ImVec2 drawn = ImGui::GetIO().DisplaySize;
+    return width == static_cast<int>(drawn.x) && height == static_cast<int>(drawn.y);
+  }
+
+  void Show() {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+    shown_ = true;
+  }
+
   // Hands the waiting events on, waiting a little for some when there are none.
   // A key released in the same batch as it was pressed waits for the next one:
   // this ImGui sees keys as held-down states, and would miss a quick tap.
@@ -181,6 +209,7 @@ class DialogWindow {
   std::vector<SDL_Event> deferred_;  // key releases held back for one frame
   bool closeRequested_ = false;
   bool quitRequested_ = false;
+  bool shown_ = false;
 };
 
 // The dialog's one ImGui window, covering the whole SDL window.
@@ -256,18 +285,27 @@ void GroupBox(const DialogUnits& units, const char* label, ImVec2 at, ImVec2 siz
   draw->AddText(textAt, ImGui::GetColorU32(ImGuiCol_Text), label);
 }
 
-// Splits `text` into lines no wider than `width`, breaking at blanks and at '\n'.
+float TextWidth(const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; }
+
+// Splits `text` into lines no wider than `width`, breaking at blanks and at '\n';
+// a word wider than a whole line (a long path) is broken where the line ends.
 std::vector<std::string> WrapLines(const char* text, float width) {
   std::vector<std::string> lines;
   std::string line;
   std::string word;
   auto flushWord = [&] {
     const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && ImGui::CalcTextSize(candidate.c_str()).x > width) {
+    if (line.empty() || TextWidth(candidate) <= width) {
+      line = candidate;
+    } else {
       lines.push_back(line);
       line = word;
-    } else {
-      line = candidate;
+    }
+    while (line.size() > 1 && TextWidth(line) > width) {
+      size_t fits = 1;
+      while (fits + 1 < line.size() && TextWidth(line.substr(0, fits + 1)) <= width) ++fits;
+      lines.push_back(line.substr(0, fits));
+      line.erase(0, fits);
     }
     word.clear();
   };
@@ -287,9 +325,12 @@ std::vector<std::string> WrapLines(const char* text, float width) {
   return lines;
 }
 
+// Room left between a text and the edges of its box, in pixels.
+constexpr float kTextMargin = 4;
+
 void CentredText(const char* text, ImVec2 topLeft, ImVec2 size) {
-  float y = topLeft.y + 4;
-  for (const std::string& line : WrapLines(text, size.x - 8)) {
+  float y = topLeft.y + kTextMargin;
+  for (const std::string& line : WrapLines(text, size.x - 2 * kTextMargin)) {
     const float lineWidth = ImGui::CalcTextSize(line.c_str()).x;
     ImGui::SetCursorPos({topLeft.x + (size.x - lineWidth) * 0.5f, y});
     ImGui::TextUnformatted(line.c_str());
@@ -366,20 +407,51 @@ DialogResult RunSetupDialog(const SetupDialogContent& content, int* firstChoice,
   return result;
 }
 
+// The report's layout in dialog units, as a message box has it: the banner, the
+// text in a sunken box as tall as the text needs (at least the designed 50), and
+// OK centred below.
+struct ReportLayout {
+  static constexpr float kWidth = 167;
+  static constexpr float kBannerHeight = 25;
+  static constexpr float kTextTop = 26;
+  static constexpr float kLeastTextHeight = 50;
+  static constexpr float kGap = 5;
+  static constexpr float kButtonWidth = 40;
+  static constexpr float kButtonHeight = 14;
+
+  float textHeight = kLeastTextHeight;
+
+  // Tall enough for every line of `text` at the current font.
+  static ReportLayout For(const DialogUnits& units, const char* text) {
+    const float textWidth = kWidth * units.x - 2 * kTextMargin;
+    const size_t lines = WrapLines(text, textWidth).size();
+    const float needed = (lines * ImGui::GetTextLineHeight() + 2 * kTextMargin) / units.y;
+    return {std::max(kLeastTextHeight, needed)};
+  }
+  ImVec2 ButtonAt() const { return {(kWidth - kButtonWidth) / 2, kTextTop + textHeight + kGap}; }
+  ImVec2 Size() const { return {kWidth, ButtonAt().y + kButtonHeight + kGap}; }
+};
+
 bool RunReportDialog(const ReportDialogContent& content) {
   if (!CanShowDialogs()) return false;
   const DialogUnits& u = kReportUnits;
-  DialogWindow dialog("", u.Point(167, 76), true);
+  using L = ReportLayout;
+  DialogWindow dialog("", u.Point(L::kWidth, 76), true);
   if (!dialog.Ok()) return false;
   const ImTextureID banner = dialog.Texture(content.banner);
   const ButtonLabel ok = ParseLabel(content.okLabel);
   dialog.Run([&] {
+    const ReportLayout layout = L::For(u, content.text);
+    const ImVec2 size = layout.Size();
+    dialog.Fit(u.Point(size.x, size.y));
     BeginDialogFrame();
-    Picture(banner, content.banner, u.Point(0, 0), u.Point(167, 25));
-    SunkenFrame(u.Point(0, 26), u.Point(149, 50));
-    CentredText(content.text, u.Point(0, 26), u.Point(149, 50));
-    const bool done = DialogButton(u, ok, {151, 62}, {16, 14}) || KeyPressed(ImGuiKey_Enter) ||
-                      KeyPressed(ImGuiKey_KeyPadEnter) || dialog.CloseRequested();
+    Picture(banner, content.banner, u.Point(0, 0), u.Point(L::kWidth, L::kBannerHeight));
+    SunkenFrame(u.Point(0, L::kTextTop), u.Point(L::kWidth, layout.textHeight));
+    CentredText(content.text, u.Point(0, L::kTextTop), u.Point(L::kWidth, layout.textHeight));
+    // With OK alone, every way of answering a message box closes it.
+    const bool done = DialogButton(u, ok, layout.ButtonAt(), {L::kButtonWidth, L::kButtonHeight}) || KeyPressed(ImGuiKey_Enter) ||
+                      KeyPressed(ImGuiKey_KeyPadEnter) || KeyPressed(ImGuiKey_Escape) ||
+                      dialog.CloseRequested();
     ImGui::End();
     return !done;
   });

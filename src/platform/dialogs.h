@@ -1,6 +1,6 @@
 // Modal dialogs, drawn with Dear ImGui in windows of their own: the setup dialog
 // (a picture, a text, two drop-down lists in group boxes, accept and cancel) and
-// the report dialog (a banner picture, a text, an OK button).
+// the report dialog (a banner picture, a text, an OK button below it).
 //
 // Each runs its own small event loop until it is answered. Events meant for the
 // application window meanwhile are queued as messages for later, so the window
@@ -43,8 +43,9 @@ struct ReportDialogContent {
   const char* okLabel = "";
 };
 
-// Returns when the OK button (or Enter) or the close box is pressed; Esc does not
-// close it. False when no dialog could be shown.
+// Returns when the OK button, Enter, Esc or the close box is pressed, as a
+// message box with OK alone does. The OK button sits below the text, whose box
+// grows to hold every line. False when no dialog could be shown.
 bool RunReportDialog(const ReportDialogContent& content);
 
 }  // namespace platform

@@ -165,8 +165,10 @@ Artwork SetupLogo() {
   return canvas.Take();
 }
 
-Artwork WindowIcon() {
-  Canvas canvas(32, 32);
+Artwork WindowIcon() { return Emblem(32); }
+
+Artwork Emblem(int size) {
+  Canvas canvas(size, size);
   DrawEmblem(canvas);
   return canvas.Take();
 }

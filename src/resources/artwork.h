@@ -1,6 +1,7 @@
 // The program's own artwork, drawn in code when asked for: the setup dialog's
 // logo (80 x 60), the CRITICAL ERROR and WARNING banners of the report dialogs
-// (256 x 52 each) and the window icon (32 x 32). Nothing is read from disk.
+// (256 x 52 each) and the window icon (32 x 32), whose emblem is also drawn at
+// the sizes of the desktop's icons. Nothing is read from disk.
 #pragma once
 
 #include <vector>
@@ -15,3 +16,5 @@ Artwork SetupLogo();
 Artwork FatalBanner();
 Artwork WarningBanner();
 Artwork WindowIcon();
+// The icon's emblem on a square of `size` pixels a side (the installed icons).
+Artwork Emblem(int size);

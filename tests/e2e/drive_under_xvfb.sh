@@ -7,6 +7,9 @@
 #   drive_under_xvfb.sh mode BIN    -mode 800x600 -nofs: no dialog, an 800x600 window
 #   drive_under_xvfb.sh antialiased BIN  -mode 640x480 -nofs -aa 4: the show draws
 #                                   anti-aliased, Esc ends it, exit 0
+#   drive_under_xvfb.sh warning BIN -mode 640x480 -nofs: Esc closes the report dialog
+#                                   (the software-renderer warning), then Esc ends the
+#                                   show, exit 0
 #   drive_under_xvfb.sh help BIN    (no X server) -help prints the usage, exit 0
 #   drive_under_xvfb.sh nodisplay BIN  (no X server) one line saying so, exit non-zero
 # Report dialogs (the software-renderer warning on Xvfb) are answered with Enter,
@@ -114,12 +117,35 @@ answer_dialogs() {
   done
 }
 
-# Waits (up to $1 seconds) for the program to end; prints its exit code.
+# Waits (up to $1 seconds) for a report dialog; prints its id.
+wait_dialog() {
+  local id
+  for ((i = 0; i < $1 * 10; i++)); do
+    id=$(dialogs | head -1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    alive || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# True when the dialog $1 is gone within $2 seconds.
+dialog_gone() {
+  for ((i = 0; i < $2 * 10; i++)); do
+    dialogs | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits (up to $1 seconds) for the program to end; sets $code to its exit code.
+# Not to be called in $(...): a subshell cannot collect this shell's child, and
+# read -1 whenever the program ended while it ran.
 wait_exit() {
   for ((i = 0; i < $1 * 10; i++)); do
     if ! alive; then
       wait "$pid"
-      echo $?
+      code=$?
       pid=
       return 0
     fi
@@ -142,7 +168,7 @@ end_show_with_esc() {
   alive || fail "the program ended before Esc"
   press_on "$1" Escape
   answer_dialogs 2
-  code=$(wait_exit 60) || fail "the program did not end after Esc"
+  wait_exit 60 || fail "the program did not end after Esc"
   [[ "$code" == 0 ]] || fail "exit code $code after Esc"
 }
 
@@ -180,7 +206,7 @@ case "$scenario" in
         fail "a main window appeared after cancelling"
       sleep 0.1
     done
-    code=$(wait_exit 10) || fail "the program did not end after cancelling"
+    wait_exit 10 || fail "the program did not end after cancelling"
     [[ "$code" == 0 ]] || fail "exit code $code after cancelling"
     ;;
   mode)
@@ -190,6 +216,19 @@ case "$scenario" in
       fail "the setup dialog was shown despite -mode"
     geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
     [[ "$geometry" == 800x600 ]] || fail "window of $geometry, not 800x600"
+    ;;
+  warning)
+    need_data_set
+    start -mode 640x480 -nofs
+    main=$(wait_window "$kMainTitle" 60) || fail "no window \"Vantaris Tessary\""
+    report=$(wait_dialog 60) || fail "no report dialog (the software-renderer warning)"
+    press_on "$report" Escape
+    dialog_gone "$report" 5 || fail "Esc left the report dialog open"
+    alive || fail "the program ended when the warning was closed"
+    [[ -z "$(dialogs)" ]] || fail "another report dialog is up: $(dialogs)"
+    press_on "$main" Escape
+    wait_exit 60 || fail "the program did not end after Esc"
+    [[ "$code" == 0 ]] || fail "exit code $code after Esc"
     ;;
   *)
     echo "unknown scenario $scenario"

@@ -1,0 +1,12 @@
+// Where the running program lies, so that it can find what was installed with it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of the program's executable, symbolic links resolved, ending in
+// '/'; empty when the system cannot say.
+std::string ProgramFolder();
+
+}  // namespace platform
