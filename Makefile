@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 BIN := $(BUILD_DIR)/bin
 
-.PHONY: all deps configure build run test bench video deb clean
+.PHONY: all deps configure build run test bench video deb fuzz sanitize clean
 
 all: build
 
@@ -47,6 +47,16 @@ video: build
 # installs it.
 deb: build
 	cmake --build $(BUILD_DIR) --target deb
+
+# Every fuzz target built with clang for libFuzzer and run FUZZ_SECONDS (default
+# 60) each; inputs that reach new code are kept in fuzz/corpus/.
+fuzz: deps
+	@scripts/fuzz.sh
+
+# The unit tests and a short capture of the whole show under AddressSanitizer
+# and UBSan, in build-sanitize/; the capture reads the data set the build made.
+sanitize: build
+	@JOBS=$(JOBS) scripts/sanitize.sh
 
 clean:
 	rm -rf $(BUILD_DIR) res res.vnt res-contact.png vantaris_*.deb

@@ -1,74 +1,12 @@
-// Fuzzes XF's archive reading: the input is written as the archive file
-// "fuzz.vnt" and opened through XF. Whatever the bytes, XF must neither crash
-// nor read outside them; and when the archive tools can take the archive apart,
-// XF must find every file in it with the same content (the two readers agree).
+// Fuzzes XF's archive reading with raw bytes: the input is the archive file
+// "fuzz.vnt" itself (see support/xf_agreement.h for what must hold).
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "io/xda_format.h"
-#include "io/xf.h"
-#include "support/scratch_folder.h"
-#include "writers/whole_file.h"
-#include "writers/xda_writer.h"
-
-namespace {
-
-// XF keeps at most 256 archives; beyond that a good archive may go unread.
-constexpr int kFolderBudget = 200;
-
-std::vector<uint8_t> ReadThroughXf(int handle) {
-  if (!XF_SeekEnd(handle, 0)) std::abort();
-  std::vector<uint8_t> bytes(XF_Tell(handle));
-  if (!XF_Seek(handle, 0)) std::abort();
-  if (!bytes.empty() && !XF_Read(bytes.data(), static_cast<uint32_t>(bytes.size()), handle)) std::abort();
-  if (XF_GetChar(handle) != -1) std::abort();  // nothing past the file's end
-  return bytes;
-}
-
-// Every file of `items` that XF can name (the first of equal names, none with
-// '\') must open under `prefix` with the same bytes.
-void CheckAgreement(const std::vector<XdaItem>& items, const std::string& prefix, int* folders) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    const XdaItem& item = items[i];
-    bool shadowed = item.name.find('\\') != std::string::npos;
-    for (size_t j = 0; j < i && !shadowed; ++j) shadowed = xda::SameName(items[j].name, item.name);
-    if (shadowed) continue;
-    const std::string path = prefix + "\\" + item.name;
-    if (item.isFolder) {
-      if (++*folders < kFolderBudget) CheckAgreement(item.children, path, folders);
-      continue;
-    }
-    const int handle = XF_OpenPath(path.c_str());
-    if (handle == 0 || ReadThroughXf(handle) != item.data) std::abort();
-    XF_Close(handle);
-  }
-}
-
-void TryFixedNames() {
-  for (const char* path : {"fuzz\\a", "fuzz\\p\\pict01_t.jpg", "fuzz\\p\\q\\r", "fuzz.vnt\\filter.pfarc"}) {
-    if (const int handle = XF_OpenPath(path)) {
-      ReadThroughXf(handle);
-      XF_Close(handle);
-    }
-  }
-}
-
-}  // namespace
+#include "support/xf_agreement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScratchFolder folder("xf", ScratchFolder::kAsCurrentFolder);
-  XF_Shutdown();
-  std::string error;
-  const std::vector<uint8_t> bytes(data, data + size);
-  if (!WriteWholeFile("fuzz.vnt", bytes, &error)) std::abort();
-  TryFixedNames();
-  std::vector<XdaItem> items;
-  if (DecodeXda(bytes, &items, &error)) {
-    int folders = 0;
-    CheckAgreement(items, "fuzz", &folders);
-  }
-  XF_Shutdown();
+  xf_agreement::OpenArchive(std::vector<uint8_t>(data, data + size));
   return 0;
 }

@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils lintian man-db dpkg-dev file
   # the benchmarks' peers (never linked by the program) and the profiler
   libstb-dev libglu1-mesa-dev libturbojpeg0-dev lib3ds-dev libassimp-dev linux-perf
+  # the fuzz targets' compiler with libFuzzer
+  clang libclang-rt-14-dev
 )
 
 missing=()

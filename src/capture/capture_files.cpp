@@ -22,6 +22,26 @@ std::string CannotWrite(const std::filesystem::path& path, const char* why) {
   return "cannot write \"" + path.string() + "\": " + why;
 }
 
+size_t PlainWrite(const void* data, size_t size, size_t count, std::FILE* file) {
+  return std::fwrite(data, size, count, file);
+}
+
+FileWriter fileWriter = PlainWrite;
+
+size_t Write(const void* data, size_t size, size_t count, std::FILE* file) {
+  // A null pointer is no buffer even for nothing to write.
+  return count == 0 ? 0 : fileWriter(data, size, count, file);
+}
+
+// libpng's writing through the writer; a short write is a libpng error, whose
+// message then says why.
+void WritePngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (Write(data, 1, length, file) != length) png_error(png, std::strerror(errno));
+}
+
+void FlushPng(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+
 void RemoveQuietly(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
@@ -50,7 +70,7 @@ bool EncodePng(std::FILE* file, const uint8_t* rgba, int width, int height, std:
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, WritePngBytes, FlushPng);
   png_set_compression_level(png, kPngCompressionLevel);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -66,6 +86,8 @@ bool EncodePng(std::FILE* file, const uint8_t* rgba, int width, int height, std:
 }
 
 }  // namespace
+
+void SetCaptureFileWriter(FileWriter writer) { fileWriter = writer != nullptr ? writer : PlainWrite; }
 
 bool WritePngFile(const std::filesystem::path& path, const uint8_t* rgba, int width, int height,
                   std::string* error) {
@@ -120,7 +142,7 @@ bool WavFile::Open(const std::filesystem::path& path, int sampleRate, int channe
   }
   // The sizes are not known yet: Finish writes the header again.
   const std::string header = WavHeader(sampleRate, channels, 0);
-  if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) return Fail(error);
+  if (Write(header.data(), 1, header.size(), file_) != header.size()) return Fail(error);
   return true;
 }
 
@@ -134,7 +156,7 @@ bool WavFile::Append(const int16_t* samples, size_t frames, std::string* error) 
   }
   static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian as in memory");
   const size_t count = frames * static_cast<size_t>(channels_);
-  if (std::fwrite(samples, sizeof(int16_t), count, file_) != count) return Fail(error);
+  if (Write(samples, sizeof(int16_t), count, file_) != count) return Fail(error);
   frames_ += frames;
   return true;
 }
@@ -142,7 +164,7 @@ bool WavFile::Append(const int16_t* samples, size_t frames, std::string* error) 
 bool WavFile::Finish(std::string* error) {
   const std::string header = WavHeader(sampleRate_, channels_, frames_);
   if (std::fseek(file_, 0, SEEK_SET) != 0 ||
-      std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {
+      Write(header.data(), 1, header.size(), file_) != header.size()) {
     return Fail(error);
   }
   const int closed = std::fclose(file_);

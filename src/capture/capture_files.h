@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <string>
 
+// Every byte of these files goes through one writer, fwrite's twin: tests put a
+// failing one here to see a full disk handled. Null restores fwrite.
+using FileWriter = size_t (*)(const void* data, size_t size, size_t count, std::FILE* file);
+void SetCaptureFileWriter(FileWriter writer);
+
 // Writes width x height RGBA pixels (rows top first; the alpha is left out) as
 // an RGB PNG file. False, with `error` saying why, when it could not be written.
 bool WritePngFile(const std::filesystem::path& path, const uint8_t* rgba, int width, int height,

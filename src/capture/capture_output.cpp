@@ -34,31 +34,68 @@ void RemoveQuietly(const fs::path& path) {
   fs::remove(path, ignored);
 }
 
-// Numbered PNG pictures and the sound as WAV in one folder.
+// Numbered PNG pictures and the sound as WAV in one folder. They are written
+// into a folder of their own beside it, whose content moves into the wanted
+// folder only once the capture is whole.
 class FolderOutput : public CaptureOutput {
  public:
-  explicit FolderOutput(fs::path folder) : folder_(std::move(folder)) {}
+  explicit FolderOutput(const fs::path& folder)
+      : asked_(folder.string()), folder_(WithoutTrailingSlash(folder)), partial_(folder_.string() + ".part") {}
 
   bool Prepare(std::string* error) override {
     std::error_code failure;
-    fs::create_directories(folder_, failure);
-    if (failure) *error = "cannot make the folder \"" + folder_.string() + "\": " + failure.message();
+    fs::remove_all(partial_, failure);  // what an earlier, killed capture left
+    fs::create_directories(partial_, failure);
+    if (failure) *error = "cannot make the folder \"" + partial_.string() + "\": " + failure.message();
     return !failure;
   }
-  fs::path SoundFile() const override { return folder_ / "sound.wav"; }
+  fs::path SoundFile() const override { return partial_ / kSoundName; }
   bool Begin(int64_t, std::string*) override { return true; }
   bool Add(const CapturedPicture& picture, std::string* error) override {
     char name[32];
     std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(picture.number));
-    return WritePngFile(folder_ / name, picture.rgba, picture.width, picture.height, error);
+    return WritePngFile(partial_ / name, picture.rgba, picture.width, picture.height, error);
   }
-  bool Finish(std::string*) override { return true; }
-  // Every picture written is whole; a short series shows itself for what it is.
-  void Abandon() override {}
-  std::string Where() const override { return folder_.string(); }
+  bool Finish(std::string* error) override {
+    std::error_code failure;
+    // A folder that does not exist yet, or an empty one, is replaced whole.
+    fs::rename(partial_, folder_, failure);
+    if (failure) MoveEachInto(folder_, &failure);
+    if (failure) {
+      *error = "cannot move the pictures from \"" + partial_.string() + "\" to \"" + folder_.string() +
+               "\": " + failure.message();
+      return false;
+    }
+    return true;
+  }
+  void Abandon() override {
+    std::error_code ignored;
+    fs::remove_all(partial_, ignored);
+  }
+  std::string Where() const override { return asked_; }
 
  private:
+  static constexpr const char* kSoundName = "sound.wav";
+
+  // "frames/" names the folder "frames", beside which the partial one lies.
+  static fs::path WithoutTrailingSlash(const fs::path& folder) {
+    return folder.has_filename() ? folder : folder.parent_path();
+  }
+
+  // Into a folder that already holds files: each file moves on its own.
+  void MoveEachInto(const fs::path& folder, std::error_code* failure) const {
+    failure->clear();
+    fs::create_directories(folder, *failure);
+    for (fs::directory_iterator it(partial_, *failure); !*failure && it != fs::directory_iterator();
+         it.increment(*failure)) {
+      fs::rename(it->path(), folder / it->path().filename(), *failure);
+    }
+    if (!*failure) fs::remove(partial_, *failure);
+  }
+
+  std::string asked_;  // the name as given
   fs::path folder_;
+  fs::path partial_;  // where the pictures are written until the capture is whole
 };
 
 // A video file made by ffmpeg from a pipe of pictures and a WAV written first.

@@ -2,7 +2,8 @@
 // the output's sound file (when it has one), then hands over the pictures one by
 // one, and finally finishes the output, or abandons it after a failure so that
 // nothing half-made is left looking whole.
-//   - a folder: numbered PNG pictures "frame000000.png"... and "sound.wav";
+//   - a folder: numbered PNG pictures "frame000000.png"... and "sound.wav",
+//     written into "<folder>.part" and moved into the folder only on success;
 //   - a video file (.mp4 and .mkv: H.264 and AAC; .webm: VP9 and Opus): the
 //     ffmpeg program encodes the pictures it reads from a pipe together with the
 //     sound, into a temporary file renamed to the real name only on success;

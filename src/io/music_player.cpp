@@ -2,9 +2,12 @@
 // driving the audio layer's music through the player's four states.
 #include "io/music_player.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "base/error_report.h"
 #include "io/little_endian.h"
@@ -21,32 +24,49 @@ std::unique_ptr<uint8_t[]> Allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
 }
 
-uint32_t ReadSize(int handle) {
-  uint8_t bytes[4] = {};
-  XF_Read(bytes, sizeof bytes, handle);
-  return le::Read32(bytes);
-}
+// A load's result code and, for a failure, why, in words for the user.
+struct Outcome {
+  int32_t code = kResultOk;
+  std::string reason;
+};
+
+Outcome Refused(std::string reason) { return {E_INVALIDARG_CODE, std::move(reason)}; }
 
 // Reads the payload whole; the sizes are checked against the file first, so a
 // header that lies never makes us allocate what the file cannot hold.
-int32_t ReadModule(int handle, std::unique_ptr<uint8_t[]>* module, uint32_t* unpackedSize) {
+Outcome ReadModule(int handle, std::unique_ptr<uint8_t[]>* module, uint32_t* unpackedSize) {
   char magic[pfarc::kMagicSize + 1] = "xxxxxx";
   XF_Read(magic, pfarc::kMagicSize, handle);
-  if (std::strcmp(magic, pfarc::kMagic) != 0) return E_INVALIDARG_CODE;
-  *unpackedSize = ReadSize(handle);
-  const uint32_t packedSize = ReadSize(handle);
+  if (std::strcmp(magic, pfarc::kMagic) != 0) return Refused("not a \"PFARC1\" music container");
+  uint8_t sizes[pfarc::kHeaderSize - pfarc::kMagicSize];
+  if (!XF_Read(sizes, sizeof sizes, handle)) return Refused("cut short inside its header");
+  *unpackedSize = le::Read32(sizes + pfarc::kUnpackedSizeField - pfarc::kMagicSize);
+  const uint32_t packedSize = le::Read32(sizes + pfarc::kPackedSizeField - pfarc::kMagicSize);
   const uint32_t start = XF_Tell(handle);
   const uint32_t fileSize = XF_SeekEnd(handle, 0) ? XF_Tell(handle) : 0;
-  if (!XF_Seek(handle, start) || packedSize > fileSize - start ||
-      !pfarc::PlausibleSizes(*unpackedSize, packedSize)) {
-    return E_INVALIDARG_CODE;
+  if (!XF_Seek(handle, start) || packedSize > fileSize - start) {
+    return Refused("cut short or damaged: its header promises " + std::to_string(packedSize) +
+                   " bytes of packed music, the file holds " + std::to_string(fileSize - start));
+  }
+  if (!pfarc::PlausibleSizes(*unpackedSize, packedSize)) {
+    return Refused("damaged: its header's sizes cannot be right");
   }
   *module = Allocate(*unpackedSize);
   auto payload = Allocate(packedSize);
-  if (!*module || !payload) return E_OUTOFMEMORY_CODE;
-  if (!XF_Read(payload.get(), packedSize, handle)) return E_INVALIDARG_CODE;
+  if (!*module || !payload) return {E_OUTOFMEMORY_CODE, "not enough memory for the music"};
+  if (!XF_Read(payload.get(), packedSize, handle)) return Refused("unreadable");
   pfarc::Scramble(payload.get(), packedSize);
-  return pfarc::Inflate(payload.get(), packedSize, module->get(), *unpackedSize) ? kResultOk : E_INVALIDARG_CODE;
+  if (!pfarc::Inflate(payload.get(), packedSize, module->get(), *unpackedSize)) {
+    return Refused("damaged: the music does not unpack to the size its header gives");
+  }
+  return {};
+}
+
+// Why the audio layer refused a module that came out of its container whole.
+std::string RefusalReason(int code) {
+  if (code == audio::kErrorFormat) return "the music inside is not a module that can be played";
+  if (code == audio::kErrorMemory) return "not enough memory for the music";
+  return "the audio output refused the music (code " + std::to_string(code) + ")";
 }
 
 void StopAndFree(uint32_t music) {
@@ -76,6 +96,13 @@ constexpr Transition kCommandTable[] = {
     {MusicPlayer::kPauseResume, MusicPlayer::kPaused, audio::ChannelResume, MusicPlayer::kPlaying},
 };
 
+// The reason goes to standard error with the file's name, so the user learns
+// more than the result code's message; the code is returned.
+int Told(const char* fileName, const Outcome& outcome) {
+  std::fprintf(stderr, "%s: %s\n", fileName, outcome.reason.c_str());
+  return outcome.code;
+}
+
 }  // namespace
 
 MusicPlayer::~MusicPlayer() {
@@ -87,15 +114,15 @@ int MusicPlayer::Load(const char* fileName) {
   if (handle == 0) return kResultFileNotFound;
   std::unique_ptr<uint8_t[]> module;
   uint32_t unpackedSize = 0;
-  const int32_t result = ReadModule(handle, &module, &unpackedSize);
+  const Outcome read = ReadModule(handle, &module, &unpackedSize);
   XF_Close(handle);
-  if (result != kResultOk) return result;
+  if (read.code != kResultOk) return Told(fileName, read);
   // A second load replaces the first tune rather than losing its handle.
   if (state != kNone) Command(kUnload);
   music = audio::MusicLoad(module.get(), unpackedSize);
   if (music == 0) {
     const int code = audio::ErrorGetCode();
-    return code != 0 ? code : E_FAIL_CODE;
+    return Told(fileName, {code != 0 ? code : E_FAIL_CODE, RefusalReason(code)});
   }
   state = kStopped;
   return kResultOk;

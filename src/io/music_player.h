@@ -15,7 +15,8 @@ class MusicPlayer {
   virtual ~MusicPlayer();
 
   // 0 loaded; 2 no such file; E_OUTOFMEMORY; E_INVALIDARG for a bad container;
-  // a positive audio-layer code when the module is refused.
+  // a positive audio-layer code when the module is refused. Any failure but the
+  // first is also told on standard error as "<file>: <why>".
   int Load(const char* fileName);
   // Runs command `number` when the state allows it; otherwise does nothing.
   int Command(int number);

@@ -21,11 +21,13 @@ Entry ParseEntry(const uint8_t* bytes) {
   return entry;
 }
 
-bool EntryFits(const Entry& entry, uint64_t archiveSize) {
-  if (uint64_t{entry.offset} + entry.size > archiveSize) return false;
+// What is wrong with where `entry` lies, or none when nothing is.
+std::optional<EntryFault::Kind> PlacementFault(const Entry& entry, uint64_t archiveSize) {
+  if (uint64_t{entry.offset} + entry.size > archiveSize) return EntryFault::kPastTheEnd;
   // A nested archive starting at offset 0 would be its own parent; any other
   // placement inside the parent makes it strictly smaller.
-  return !entry.IsArchive() || entry.offset != 0;
+  if (entry.IsArchive() && entry.offset == 0) return EntryFault::kNestsIntoItself;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -43,12 +45,15 @@ bool DirectoryFits(const Header& header, uint64_t archiveSize) {
 }
 
 std::optional<std::vector<Entry>> ParseDirectory(const Header& header, const uint8_t* bytes,
-                                                 uint64_t archiveSize) {
+                                                 uint64_t archiveSize, EntryFault* fault) {
   std::vector<Entry> entries;
   entries.reserve(header.entryCount);
   for (uint32_t i = 0; i < header.entryCount; ++i) {
     Entry entry = ParseEntry(bytes + size_t{i} * kEntrySize);
-    if (!EntryFits(entry, archiveSize)) return std::nullopt;
+    if (const auto kind = PlacementFault(entry, archiveSize)) {
+      if (fault != nullptr) *fault = EntryFault{entry.name, *kind};
+      return std::nullopt;
+    }
     entries.push_back(std::move(entry));
   }
   return entries;

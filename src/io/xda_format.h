@@ -60,11 +60,19 @@ std::optional<Header> ParseHeader(const uint8_t* bytes);
 // Whether an archive of `archiveSize` bytes can hold the header's directory.
 bool DirectoryFits(const Header& header, uint64_t archiveSize);
 
+// The first entry that made a directory unusable, and why, for telling the user
+// which part of the file is damaged.
+struct EntryFault {
+  enum Kind { kPastTheEnd, kNestsIntoItself };
+  std::string name;
+  Kind kind = kPastTheEnd;
+};
+
 // The directory's entries from entryCount x kEntrySize bytes, or none when an
 // entry's data lies outside the archive or a nested archive is not strictly
-// smaller than it.
+// smaller than it; then `*fault` (when given) names that entry.
 std::optional<std::vector<Entry>> ParseDirectory(const Header& header, const uint8_t* bytes,
-                                                 uint64_t archiveSize);
+                                                 uint64_t archiveSize, EntryFault* fault = nullptr);
 
 // ASCII comparison without regard to case, as entry names are matched.
 bool SameName(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 #include "io/disk_file.h"
 
@@ -12,6 +13,8 @@ namespace {
 // Heads the list of top-level archives; not an archive itself.
 XfArchive root;
 size_t archivesInUse = 0;
+// Damage already told about: XF tries the same archive again for every open.
+std::set<std::string> damageTold;
 
 struct FileCloser {
   void operator()(FILE* stream) const { std::fclose(stream); }
@@ -30,25 +33,52 @@ bool ReadAt(FILE* stream, uint64_t offset, void* buffer, size_t count) {
          std::fread(buffer, 1, count, stream) == count;
 }
 
-// Reads and checks the header and directory of the archive spanning `size` bytes
-// from `archive.base`. The directory is allocated only once the archive is known
-// to be able to hold it.
-bool ReadDirectory(FILE* stream, XfArchive& archive) {
+// An entry's path inside the file holding `archive`, as "3d/styar.3ds".
+std::string InnerPath(const XfArchive& archive, const std::string& entry) {
+  return archive.inner.empty() ? entry : archive.inner + "/" + entry;
+}
+
+// The whole that something reaches past the end of.
+std::string Whole(const XfArchive& archive) {
+  return archive.inner.empty() ? "the file" : "\"" + archive.inner + "\"";
+}
+
+std::string Describe(const XfArchive& archive, const xda::EntryFault& fault) {
+  const std::string entry = "entry \"" + InnerPath(archive, fault.name) + "\" ";
+  if (fault.kind == xda::EntryFault::kNestsIntoItself) return entry + "nests into itself";
+  return entry + "runs past the end of " + Whole(archive);
+}
+
+// Why the header or directory of `archive` is refused, or empty when it is not.
+std::string DirectoryProblem(FILE* stream, XfArchive& archive) {
+  const std::string subject = archive.inner.empty() ? "" : "entry \"" + archive.inner + "\": ";
   uint8_t headerBytes[xda::kHeaderSize];
-  if (archive.size < xda::kHeaderSize || !ReadAt(stream, archive.base, headerBytes, sizeof headerBytes)) {
-    return false;
-  }
+  if (archive.size < xda::kHeaderSize) return subject + "cut short inside the archive header";
+  if (!ReadAt(stream, archive.base, headerBytes, sizeof headerBytes)) return subject + "unreadable";
   const auto header = xda::ParseHeader(headerBytes);
-  if (!header || !xda::DirectoryFits(*header, archive.size)) return false;
-  if (header->entryCount == 0) return true;
+  if (!header) return subject + "not an \"XDA \" archive of version 1.0 (wrong magic or version)";
+  if (!xda::DirectoryFits(*header, archive.size)) return "the directory runs past the end of " + Whole(archive);
+  if (header->entryCount == 0) return {};
   std::vector<uint8_t> bytes(size_t{header->entryCount} * xda::kEntrySize);
   if (!ReadAt(stream, uint64_t{archive.base} + header->directoryOffset, bytes.data(), bytes.size())) {
-    return false;
+    return subject + "unreadable";
   }
-  auto entries = xda::ParseDirectory(*header, bytes.data(), archive.size);
-  if (!entries) return false;
+  xda::EntryFault fault;
+  auto entries = xda::ParseDirectory(*header, bytes.data(), archive.size, &fault);
+  if (!entries) return Describe(archive, fault);
   archive.directory = std::move(*entries);
-  return true;
+  return {};
+}
+
+// Reads and checks the header and directory of the archive spanning `size` bytes
+// from `archive.base`. The directory is allocated only once the archive is known
+// to be able to hold it. A refusal is told on standard error.
+bool ReadDirectory(FILE* stream, XfArchive& archive) {
+  const std::string problem = DirectoryProblem(stream, archive);
+  if (problem.empty()) return true;
+  const std::string line = archive.shownFile + ": " + problem;
+  if (damageTold.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+  return false;
 }
 
 XfArchive* Remember(XfArchive& parent, std::unique_ptr<XfArchive> archive) {
@@ -71,6 +101,7 @@ XfArchive* OpenTopLevel(const std::string& name) {
   if (!stream) return nullptr;
   archive->name = fileName;
   archive->path = path;
+  archive->shownFile = found;
   if (!ReadDirectory(stream.get(), *archive)) return nullptr;
   return Remember(root, std::move(archive));
 }
@@ -87,6 +118,8 @@ XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
   if (!stream || uint64_t{archive->base} + archive->size > fileSize) return nullptr;
   archive->name = entry->name;
   archive->path = parent.path;
+  archive->shownFile = parent.shownFile;
+  archive->inner = InnerPath(parent, entry->name);
   if (!ReadDirectory(stream.get(), *archive)) return nullptr;
   return Remember(parent, std::move(archive));
 }
@@ -108,4 +141,5 @@ XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name) {
 void XfForgetArchives() {
   root.children.clear();
   archivesInUse = 0;
+  damageTold.clear();
 }

@@ -17,6 +17,8 @@
 struct XfArchive {
   std::string name;  // as opened (top level, extension added) or the entry's name
   std::string path;  // the disk file holding it
+  std::string shownFile;  // that file as the user named it, for messages
+  std::string inner;      // where it lies in that file ("3d/sub"; empty at top level)
   uint32_t base = 0;  // offset of its header in that file
   uint32_t size = 0;  // bytes it spans from `base`
   std::vector<xda::Entry> directory;
@@ -28,6 +30,8 @@ constexpr size_t kXfArchiveLimit = 256;
 // The archive named by `name`: top level when `parent` is null, otherwise an
 // entry of `parent`. Null when it does not exist, is refused (wrong magic or
 // version, a directory or entry outside the archive), or the table is full.
+// A refused archive is named on standard error with what is wrong, once per
+// damage (e.g. `res.vnt: entry "3d/styar.3ds" runs past the end of the file`).
 XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name);
 
 // The disk file of the top-level archive `name`: ".vnt" added when the file

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -256,6 +257,20 @@ size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position) {
   *position = 0;
   WithMusic(music, [&](ModuleMusic& m) { skipped = m.Skip(frames, layer.clock, position); });
   return skipped;
+}
+
+void NoticeDeviceRemoved(uint32_t deviceId) {
+  if (deviceId == 0 || deviceId != OpenDeviceId()) return;
+  // Outside the lock: closing waits for the audio thread, which may be waiting for it.
+  CloseDevice();
+  std::lock_guard guard(layer.lock);
+  if (!layer.initialized || layer.output != Output::kDevice) return;
+  layer.output = Output::kSilent;
+  // The silent output renders what is due since it started: it started as long
+  // ago as the device took to play what it was handed.
+  layer.startedAt = SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(double(layer.clock) / layer.rate));
+  std::fputs("Vantaris: the sound device was lost; the show goes on without sound\n", stderr);
 }
 
 size_t RenderOffline(int16_t* samples, size_t frames) {

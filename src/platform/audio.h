@@ -85,4 +85,9 @@ size_t RenderOffline(int16_t* samples, size_t frames);
 // is no such music).
 size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position);
 
+// The system says the playback device `deviceId` is gone (a headset unplugged).
+// When it is the device output's, the music goes on silently on the clock, as
+// the silent output plays, from where it was; standard error is told once.
+void NoticeDeviceRemoved(uint32_t deviceId);
+
 }  // namespace platform::audio

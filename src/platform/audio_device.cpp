@@ -50,6 +50,8 @@ void StartDevice() {
   if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
+uint32_t OpenDeviceId() { return device; }
+
 void CloseDevice() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);

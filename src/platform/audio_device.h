@@ -17,5 +17,7 @@ uint64_t DeviceHeldFrames();
 void StartDevice();
 // Stops the device and waits for its thread: no fill runs after this returns.
 void CloseDevice();
+// SDL's id of the open device (0 when none is open), as its events name it.
+uint32_t OpenDeviceId();
 
 }  // namespace platform::audio

@@ -107,7 +107,7 @@ class DialogWindow {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   bool CloseRequested() const { return closeRequested_; }
-  bool QuitRequested() const { return quitRequested_; }
+  bool QuitRequested() const { return EndRequested(); }
 
   ImTextureID Texture(const ImageView& image) {
     GLuint texture = 0;
@@ -189,7 +189,6 @@ class DialogWindow {
   // Our own window's events go to ImGui; the application window's wait in the
   // message queue.
   void Route(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) quitRequested_ = true;
     if (EventWindowId(event) != SDL_GetWindowID(window_)) {
       QueueSystemEvent(event);
       return;
@@ -208,7 +207,6 @@ class DialogWindow {
   std::vector<GLuint> textures_;
   std::vector<SDL_Event> deferred_;  // key releases held back for one frame
   bool closeRequested_ = false;
-  bool quitRequested_ = false;
   bool shown_ = false;
 };
 
@@ -448,10 +446,12 @@ bool RunReportDialog(const ReportDialogContent& content) {
     Picture(banner, content.banner, u.Point(0, 0), u.Point(L::kWidth, L::kBannerHeight));
     SunkenFrame(u.Point(0, L::kTextTop), u.Point(L::kWidth, layout.textHeight));
     CentredText(content.text, u.Point(0, L::kTextTop), u.Point(L::kWidth, layout.textHeight));
-    // With OK alone, every way of answering a message box closes it.
+    // With OK alone, every way of answering a message box closes it; being asked
+    // to end (SIGTERM, SIGINT, the session's end) is as good as OK: the report's
+    // caller then ends the program the usual way.
     const bool done = DialogButton(u, ok, layout.ButtonAt(), {L::kButtonWidth, L::kButtonHeight}) || KeyPressed(ImGuiKey_Enter) ||
                       KeyPressed(ImGuiKey_KeyPadEnter) || KeyPressed(ImGuiKey_Escape) ||
-                      dialog.CloseRequested();
+                      dialog.CloseRequested() || dialog.QuitRequested();
     ImGui::End();
     return !done;
   });

@@ -27,4 +27,8 @@ void DropMessagesFor(const Window* window);
 // it when it means nothing to the shell.
 void QueueSystemEvent(const SDL_Event& event);
 
+// True once the process has been asked to end (SIGTERM, SIGINT, the session's
+// end). SDL says so only once; every dialog shown from then on ends at once.
+bool EndRequested();
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ namespace {
 
 // Every window of ours that is open, to find the target of an event.
 std::vector<Window*> gWindows;
+// Set for good once the process has been asked to end.
+bool gEndRequested = false;
 
 Window* FindWindow(Uint32 windowId) {
   for (Window* window : gWindows) {
@@ -159,10 +162,17 @@ void DrawableSize(Window* window, int* width, int* height) {
 
 void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+bool EndRequested() { return gEndRequested; }
+
 void QueueSystemEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     // The process was asked to end (Ctrl+C, session end): close the window.
+    gEndRequested = true;
     if (!gWindows.empty()) PostMessage(gWindows.front(), kMsgClose, 0, 0);
+    return;
+  }
+  if (event.type == SDL_AUDIODEVICEREMOVED) {
+    if (event.adevice.iscapture == 0) audio::NoticeDeviceRemoved(event.adevice.which);
     return;
   }
   if (event.type == SDL_KEYDOWN) {

@@ -24,7 +24,8 @@ class SceneStage : public Stage {
   SceneData* scene = nullptr;  // owned; its contents go in Free
 
  protected:
-  // Makes the scene and loads `file` into it; false when either fails.
+  // Makes the scene and loads `file` into it; false when either fails, after
+  // naming the file and the reason on standard error.
   bool LoadScene(const char* file);
   // Poses the scene at `frame` wrapped into the animation's loop (0, loopFrames];
   // returns the wrapped frame.

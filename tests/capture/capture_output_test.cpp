@@ -3,9 +3,13 @@
 // capture writes itself (PNG pictures, WAV sound), which are whole or absent.
 #include "capture/capture_output.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "capture/capture_files.h"
@@ -102,23 +106,104 @@ std::vector<uint8_t> ReadRgbPng(const fs::path& path, int* width, int* height) {
   return pixels;
 }
 
+// The names of what lies in `folder`, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Three pictures and the sound, as a capture writes them into `output`.
+bool WriteAll(CaptureOutput& output, std::string* error) {
+  const std::vector<uint8_t> rgba = Gradient(5, 3);
+  const int16_t samples[4] = {1, 2, 3, 4};
+  WavFile wav;
+  if (!wav.Open(output.SoundFile(), 44100, 2, error) || !wav.Append(samples, 2, error) || !wav.Finish(error)) {
+    return false;
+  }
+  for (int64_t number : {0, 1, 123456}) {
+    if (!output.Add({rgba.data(), 5, 3, number, 0.0, 0}, error)) return false;
+  }
+  return true;
+}
+
+const std::vector<std::string> kAllWritten = {"frame000000.png", "frame000001.png", "frame123456.png",
+                                              "sound.wav"};
+
 TEST(FolderOutput, NumberedPicturesAndTheSoundFileInAFolderItMakes) {
   TempDir scratch;
   const fs::path folder = scratch.Path() / "deep" / "frames";
   std::string error;
   const auto output = MakeCaptureOutput(SettingsFor(folder.string()), &error);
   ASSERT_TRUE(output->Prepare(&error)) << error;
-  EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(output->SoundFile(), folder / "sound.wav");
-  const std::vector<uint8_t> rgba = Gradient(5, 3);
-  for (int64_t number : {0, 1, 123456}) {
-    ASSERT_TRUE(output->Add({rgba.data(), 5, 3, number, 0.0, 0}, &error)) << error;
-  }
+  ASSERT_TRUE(WriteAll(*output, &error)) << error;
+  EXPECT_FALSE(fs::exists(folder)) << "nothing under the wanted name before the end";
   EXPECT_TRUE(output->Finish(&error));
-  EXPECT_TRUE(fs::exists(folder / "frame000000.png"));
-  EXPECT_TRUE(fs::exists(folder / "frame000001.png"));
-  EXPECT_TRUE(fs::exists(folder / "frame123456.png"));
+  EXPECT_EQ(NamesIn(folder), kAllWritten);
+  EXPECT_EQ(NamesIn(scratch.Path() / "deep"), std::vector<std::string>{"frames"});
 }
+
+TEST(FolderOutput, AnExistingFolderKeepsItsFilesAndGetsTheNewOnes) {
+  TempDir scratch;
+  scratch.Write("frames/notes.txt", std::string("mine"));
+  std::string error;
+  const auto output = MakeCaptureOutput(SettingsFor((scratch.Path() / "frames/").string()), &error);
+  ASSERT_TRUE(output->Prepare(&error)) << error;
+  ASSERT_TRUE(WriteAll(*output, &error)) << error;
+  EXPECT_EQ(NamesIn(scratch.Path() / "frames"), std::vector<std::string>{"notes.txt"});
+  ASSERT_TRUE(output->Finish(&error)) << error;
+  std::vector<std::string> expected = kAllWritten;
+  expected.insert(expected.begin() + 3, "notes.txt");
+  EXPECT_EQ(NamesIn(scratch.Path() / "frames"), expected);
+  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{"frames"});
+}
+
+TEST(FolderOutput, AnAbandonedCaptureLeavesNoFolder) {
+  TempDir scratch;
+  std::string error;
+  const auto output = MakeCaptureOutput(SettingsFor((scratch.Path() / "frames").string()), &error);
+  ASSERT_TRUE(output->Prepare(&error)) << error;
+  ASSERT_TRUE(WriteAll(*output, &error)) << error;
+  output->Abandon();
+  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{});
+}
+
+// A disk that fills up after `room` bytes, as the writer's seam sees it.
+size_t room = 0;
+size_t WriteUntilFull(const void* data, size_t size, size_t count, std::FILE* file) {
+  const size_t fitting = std::min(count, size == 0 ? count : room / size);
+  room -= fitting * size;
+  const size_t written = std::fwrite(data, size, fitting, file);
+  if (written < count) errno = ENOSPC;
+  return written;
+}
+
+class FullDisk : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    room = GetParam();
+    SetCaptureFileWriter(WriteUntilFull);
+  }
+  void TearDown() override { SetCaptureFileWriter(nullptr); }
+};
+
+// The disk fills inside the sound's header, inside its samples, inside the
+// first picture and inside a later one.
+TEST_P(FullDisk, SaysSoAndLeavesNothing) {
+  TempDir scratch;
+  const fs::path folder = scratch.Path() / "frames";
+  std::string error;
+  const auto output = MakeCaptureOutput(SettingsFor(folder.string()), &error);
+  ASSERT_TRUE(output->Prepare(&error)) << error;
+  EXPECT_FALSE(WriteAll(*output, &error));
+  EXPECT_THAT(error, testing::StartsWith("cannot write \"" + (folder.string() + ".part/")));
+  EXPECT_THAT(error, testing::EndsWith(": No space left on device"));
+  output->Abandon();
+  EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, FullDisk, ::testing::Values(10, 50, 100, 200));
 
 TEST(WritePngFile, KeepsTheColoursTopRowFirstWithoutAlpha) {
   TempDir scratch;
@@ -172,6 +257,17 @@ TEST(WavFile, HeaderCountsWhatWasAppended) {
   EXPECT_EQ(static_cast<unsigned char>(header[40]), 16) << "the data size";
   EXPECT_EQ(bytes[44 + 4], 300 & 0xFF) << "samples little-endian";
   EXPECT_EQ(wav.Frames(), 4u);
+}
+
+// The first picture of a capture has no sound before it: nothing, from no buffer.
+TEST(WavFile, AppendingNothingFromNoBufferIsHarmless) {
+  TempDir scratch;
+  std::string error;
+  WavFile wav;
+  ASSERT_TRUE(wav.Open(scratch.Path() / "s.wav", 44100, 2, &error));
+  EXPECT_TRUE(wav.Append(nullptr, 0, &error));
+  ASSERT_TRUE(wav.Finish(&error));
+  EXPECT_EQ(ReadFileBytes(scratch.Path() / "s.wav").size(), 44u);
 }
 
 TEST(WavFile, AnUnfinishedFileIsRemoved) {

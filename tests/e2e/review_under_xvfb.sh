@@ -30,6 +30,7 @@ if [[ -z "${INSIDE_XVFB:-}" ]]; then
 fi
 
 source "$(dirname "$0")/xvfb_session.sh"
+wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
 work=$(mktemp -d)
 log=$work/program.log

@@ -5,6 +5,15 @@
 
 pid=
 
+# On a busy machine the server may not answer yet when xvfb-run hands over.
+wait_x_server() {
+  for ((i = 0; i < 300; i++)); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 fail() {
   echo "FAILED: $*"
   echo "--- program output:"

@@ -115,6 +115,19 @@ TEST_F(CaptureFailure, SaysWhenThePlaceCannotBeWritten) {
   }
 }
 
+// A damaged tune found first on the search path: the capture fails at once,
+// names the file and what is wrong with it, and leaves no folder behind.
+TEST_F(CaptureFailure, ADamagedTuneIsNamedAndLeavesNoFolder) {
+  scratch_.Write("broken/filter.pfarc", std::string("PFARC0 not a music container"));
+  const fs::path frames = scratch_.Path() / "frames";
+  const std::string roots = (scratch_.Path() / "broken").string() + ";" + VANTARIS_DATA;
+  const ProgramRun run = RunProgram(
+      {VANTARIS_PROGRAM, "-rootpath", roots, "-capture", frames.string(), "-mode", "160x120", "-fps", "10"});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("filter.pfarc: not a \"PFARC1\" music container\n"), std::string::npos) << run.output;
+  EXPECT_EQ(LeftFiles(), std::vector<std::string>{"broken"});
+}
+
 TEST_F(CaptureFailure, AFailedEncodeLeavesNoFile) {
   // An "ffmpeg" that reads a little and fails, as one does on a full disk.
   const fs::path fake = scratch_.Write("tools/ffmpeg", std::string("#!/bin/sh\nhead -c 1000 >/dev/null\nexit 3\n"));

@@ -103,20 +103,27 @@ TEST_F(MusicPlayerTest, AnyWrongMagicByteIsRefused) {
 struct BadContainer {
   const char* what;
   void (*spoil)(Bytes&);
+  const char* says;  // what follows "filter.pfarc: " on standard error ("" = see PayloadSays)
 };
 
+constexpr char kNotUnpacking[] = "damaged: the music does not unpack to the size its header gives";
+
 const BadContainer kBadContainers[] = {
-    {"shorter than the magic", [](Bytes& c) { c.resize(4); }},
-    {"magic only", [](Bytes& c) { c.resize(pfarc::kMagicSize); }},
-    {"payload one byte short", [](Bytes& c) { c.pop_back(); }},
+    {"shorter than the magic", [](Bytes& c) { c.resize(4); }, "not a \"PFARC1\" music container"},
+    {"magic only", [](Bytes& c) { c.resize(pfarc::kMagicSize); }, "cut short inside its header"},
+    {"payload one byte short", [](Bytes& c) { c.pop_back(); }, ""},
     {"unpacked size one too large",
-     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) + 1); }},
+     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) + 1); },
+     kNotUnpacking},
     {"unpacked size one too small",
-     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) - 1); }},
-    {"huge unpacked size", [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], 0xFFFFFFF0u); }},
-    {"huge packed size", [](Bytes& c) { le::Put32(&c[pfarc::kPackedSizeField], 0xFFFFFFF0u); }},
-    {"payload not scrambled", [](Bytes& c) { pfarc::Scramble(&c[pfarc::kHeaderSize], c.size() - pfarc::kHeaderSize); }},
-    {"corrupt payload", [](Bytes& c) { c[c.size() / 2] ^= 0xFF; }},
+     [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], le::Read32(&c[pfarc::kUnpackedSizeField]) - 1); },
+     kNotUnpacking},
+    {"huge unpacked size", [](Bytes& c) { le::Put32(&c[pfarc::kUnpackedSizeField], 0xFFFFFFF0u); },
+     "damaged: its header's sizes cannot be right"},
+    {"huge packed size", [](Bytes& c) { le::Put32(&c[pfarc::kPackedSizeField], 0xFFFFFFF0u); }, ""},
+    {"payload not scrambled", [](Bytes& c) { pfarc::Scramble(&c[pfarc::kHeaderSize], c.size() - pfarc::kHeaderSize); },
+     kNotUnpacking},
+    {"corrupt payload", [](Bytes& c) { c[c.size() / 2] ^= 0xFF; }, kNotUnpacking},
 };
 
 TEST_F(MusicPlayerTest, BrokenContainersAreInvalidArguments) {
@@ -128,9 +135,38 @@ TEST_F(MusicPlayerTest, BrokenContainersAreInvalidArguments) {
   }
 }
 
+// The sizes the header promises against what is there, for the cases whose
+// line carries numbers.
+std::string PayloadSays(const Bytes& container) {
+  return "cut short or damaged: its header promises " +
+         std::to_string(le::Read32(&container[pfarc::kPackedSizeField])) +
+         " bytes of packed music, the file holds " + std::to_string(container.size() - pfarc::kHeaderSize);
+}
+
+TEST_F(MusicPlayerTest, BrokenContainersNameThemselvesAndWhy) {
+  for (const BadContainer& bad : kBadContainers) {
+    Bytes container = EncodePfarc(ThreeOrderTune());
+    bad.spoil(container);
+    testing::internal::CaptureStderr();
+    LoadContainer(container);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string why = *bad.says != '\0' ? bad.says : PayloadSays(container);
+    EXPECT_EQ(said, "filter.pfarc: " + why + "\n") << bad.what;
+  }
+}
+
 TEST_F(MusicPlayerTest, RefusedModuleGivesTheAudioLayersCode) {
+  testing::internal::CaptureStderr();
   EXPECT_EQ(LoadContainer(EncodePfarc(Bytes(500, 0x42))), audio::kErrorFormat);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "filter.pfarc: the music inside is not a module that can be played\n");
   EXPECT_EQ(player_.music, 0u);
+}
+
+TEST_F(MusicPlayerTest, GoodContainerSaysNothing) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadContainer(EncodePfarc(ThreeOrderTune())), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(MusicPlayerTest, LoadBeforeTheAudioLayerStartsGivesItsCode) {

@@ -1,6 +1,7 @@
 // Archives that XF refuses: wrong magic or version, and hostile ones whose
 // directory or entries lie outside the archive or which nest into themselves.
-// Each case patches one field of a good archive made by the xda writer.
+// Each case patches one field of a good archive made by the xda writer. A refused
+// archive is named on standard error with what is wrong with it, once.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ using Bytes = std::vector<uint8_t>;
 struct Patch {
   const char* what;
   std::function<void(Bytes&)> apply;
+  const char* says;  // the line on standard error
 };
 
 constexpr size_t kFirstEntry = xda::kHeaderSize;
@@ -24,23 +26,39 @@ constexpr size_t kFirstEntry = xda::kHeaderSize;
 void Put32(Bytes& bytes, size_t at, uint32_t value) { le::Put32(bytes.data() + at, value); }
 uint32_t Size(const Bytes& bytes) { return static_cast<uint32_t>(bytes.size()); }
 
+constexpr char kNotAnArchive[] = "res.vnt: not an \"XDA \" archive of version 1.0 (wrong magic or version)";
+constexpr char kDirectoryPastTheEnd[] = "res.vnt: the directory runs past the end of the file";
+constexpr char kEntryPastTheEnd[] = "res.vnt: entry \"f\" runs past the end of the file";
+
 const Patch kRefusedTopLevel[] = {
-    {"magic", [](Bytes& b) { b[3] = '!'; }},
-    {"major version 2", [](Bytes& b) { b[xda::kMajorOffset] = 2; }},
-    {"minor version 1", [](Bytes& b) { b[xda::kMinorOffset] = 1; }},
-    {"truncated header", [](Bytes& b) { b.resize(20); }},
-    {"directory past the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b)); }},
-    {"directory across the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b) - 10); }},
-    {"huge entry count", [](Bytes& b) { Put32(b, xda::kEntryCountField, 0xFFFFFFFFu); }},
-    {"one entry too many", [](Bytes& b) { Put32(b, xda::kEntryCountField, 2); }},
-    {"entry past the end", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataOffsetField, Size(b)); }},
-    {"entry one byte too long", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataSizeField, 6); }},
+    {"magic", [](Bytes& b) { b[3] = '!'; }, kNotAnArchive},
+    {"major version 2", [](Bytes& b) { b[xda::kMajorOffset] = 2; }, kNotAnArchive},
+    {"minor version 1", [](Bytes& b) { b[xda::kMinorOffset] = 1; }, kNotAnArchive},
+    {"truncated header", [](Bytes& b) { b.resize(20); }, "res.vnt: cut short inside the archive header"},
+    {"directory past the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b)); },
+     kDirectoryPastTheEnd},
+    {"directory across the end", [](Bytes& b) { Put32(b, xda::kDirectoryOffsetField, Size(b) - 10); },
+     kDirectoryPastTheEnd},
+    {"huge entry count", [](Bytes& b) { Put32(b, xda::kEntryCountField, 0xFFFFFFFFu); }, kDirectoryPastTheEnd},
+    {"one entry too many", [](Bytes& b) { Put32(b, xda::kEntryCountField, 2); }, kDirectoryPastTheEnd},
+    {"entry past the end", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataOffsetField, Size(b)); },
+     kEntryPastTheEnd},
+    {"entry one byte too long", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataSizeField, 6); },
+     kEntryPastTheEnd},
     {"entry wrapping around",
      [](Bytes& b) {
        Put32(b, kFirstEntry + xda::kEntryDataOffsetField, 0xFFFFFFFFu);
        Put32(b, kFirstEntry + xda::kEntryDataSizeField, 2);
-     }},
+     },
+     kEntryPastTheEnd},
 };
+
+// Standard error while `open` runs.
+std::string StderrOf(const std::function<void()>& open) {
+  testing::internal::CaptureStderr();
+  open();
+  return testing::internal::GetCapturedStderr();
+}
 
 class XfRefusedArchiveTest : public XfTest, public ::testing::WithParamInterface<Patch> {};
 
@@ -49,6 +67,17 @@ TEST_P(XfRefusedArchiveTest, EntryIsNotFound) {
   GetParam().apply(bytes);
   dir_.Write("res.vnt", bytes);
   EXPECT_EQ(Content("f"), "<none>");
+}
+
+TEST_P(XfRefusedArchiveTest, SaysOnceWhichFileAndWhatIsWrong) {
+  Bytes bytes = ArchiveBytes({FileItem("f", "hello")});
+  GetParam().apply(bytes);
+  dir_.Write("res.vnt", bytes);
+  const std::string said = StderrOf([this] {
+    Content("f");
+    Content("f");  // tried again, not told again
+  });
+  EXPECT_EQ(said, std::string(GetParam().says) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, XfRefusedArchiveTest, ::testing::ValuesIn(kRefusedTopLevel),
@@ -81,8 +110,11 @@ TEST_F(XfArchiveTest, NestedArchiveThatContainsItselfIsRefused) {
   Put32(bytes, kFirstEntry + xda::kEntryDataOffsetField, 0);
   Put32(bytes, kFirstEntry + xda::kEntryDataSizeField, Size(bytes));
   dir_.Write("res.vnt", bytes);
-  EXPECT_EQ(Content("p\\p\\p\\p"), "<none>");
-  EXPECT_EQ(Content("p\\f"), "<none>");
+  const std::string said = StderrOf([this] {
+    EXPECT_EQ(Content("p\\p\\p\\p"), "<none>");
+    EXPECT_EQ(Content("p\\f"), "<none>");
+  });
+  EXPECT_EQ(said, "res.vnt: entry \"p\" nests into itself\n");
 }
 
 TEST_F(XfArchiveTest, NestedDirectoryOutsideTheNestedArchiveIsRefused) {
@@ -90,15 +122,31 @@ TEST_F(XfArchiveTest, NestedDirectoryOutsideTheNestedArchiveIsRefused) {
   // Still inside the file, but past the nested archive's own end.
   Put32(bytes, kNestedStart + xda::kDirectoryOffsetField, kNestedSize);
   dir_.Write("res.vnt", bytes);
-  EXPECT_EQ(Content("p\\f"), "<none>");
-  EXPECT_EQ(Content("z"), "after");
+  const std::string said = StderrOf([this] {
+    EXPECT_EQ(Content("p\\f"), "<none>");
+    EXPECT_EQ(Content("z"), "after");
+  });
+  EXPECT_EQ(said, "res.vnt: the directory runs past the end of \"p\"\n");
 }
 
 TEST_F(XfArchiveTest, NestedEntryCannotReachPastItsArchive) {
   Bytes bytes = NestedThenFile();
   Put32(bytes, kNestedStart + xda::kHeaderSize + xda::kEntryDataSizeField, 5);
   dir_.Write("res.vnt", bytes);
-  EXPECT_EQ(Content("p\\f"), "<none>");
+  EXPECT_EQ(StderrOf([this] { EXPECT_EQ(Content("p\\f"), "<none>"); }),
+            "res.vnt: entry \"p/f\" runs past the end of \"p\"\n");
+}
+
+// What a user gets from an archive that a copy cut short: the first entry that
+// no longer fits is named. The data lie in name order: "a" at 224-324, the
+// nested "b" at 324-421, "d" at 421-821; half the file ends at 410.
+TEST_F(XfArchiveTest, ArchiveCutInHalfNamesTheFirstEntryLost) {
+  Bytes bytes = ArchiveBytes({FileItem("a", std::string(100, 'a')), FolderItem("b", {FileItem("c", "c")}),
+                              FileItem("d", std::string(400, 'd'))});
+  bytes.resize(bytes.size() / 2);
+  dir_.Write("res.vnt", bytes);
+  EXPECT_EQ(StderrOf([this] { EXPECT_EQ(Content("a"), "<none>"); }),
+            "res.vnt: entry \"b\" runs past the end of the file\n");
 }
 
 TEST_F(XfArchiveTest, FileEntryIsNotOpenedAsNestedArchive) {

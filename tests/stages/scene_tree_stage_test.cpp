@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/error_report.h"
 #include "stages/scene_stage_test.h"
@@ -38,6 +39,22 @@ class SceneTreeStageTest : public SceneStageTest {
 
 TEST_F(SceneTreeStageTest, InitFailsWithoutItsScene) {
   EXPECT_EQ(stage.Init(), E_FAIL_CODE);
+}
+
+// The show's report after a failed start names neither file nor reason: the
+// stage says them on standard error first.
+TEST_F(SceneTreeStageTest, SceneThatCannotLoadNamesItselfAndWhy) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stage.Init(), E_FAIL_CODE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "3d\\space_construct.3ds: cannot be opened\n");
+
+  std::vector<uint8_t> bytes = WriteScene3ds(SceneOf({{FacingSquare("Mesh", 20), {0, 0, 0}}}));
+  bytes.resize(bytes.size() / 2);
+  data_.Write("3d/space_construct.3ds", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stage.Init(), E_FAIL_CODE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "3d\\space_construct.3ds: not a readable 3D Studio scene (cut short or malformed)\n");
 }
 
 TEST_F(SceneTreeStageTest, LoopsTheAnimationOver360Frames) {
