@@ -14,7 +14,7 @@
 #   drive_under_xvfb.sh nodisplay BIN  (no X server) one line saying so, exit non-zero
 #   drive_under_xvfb.sh term_report BIN  no data set: SIGTERM while the critical report
 #                                   is up ends the program, exit 1
-#   drive_under_xvfb.sh term_warning BIN  no data set: SIGTERM while the renderer's warning
+#   drive_under_xvfb.sh term_warning BIN  a damaged tune: SIGTERM while the renderer's warning
 #                                   is up; the critical report after it ends by itself, exit 1
 #   drive_under_xvfb.sh term_show BIN   SIGTERM during the show ends it, exit 0
 #   drive_under_xvfb.sh int_setup BIN   SIGINT while the setup dialog is up, exit 0
@@ -332,8 +332,11 @@ case "$scenario" in
     signal_ends_it TERM 1
     ;;
   term_warning)
-    cd "$scratch"
-    start -mode 640x480 -nofs
+    # A damaged tune found first: the renderer's warning, then the critical report.
+    need_data_set
+    mkdir -p "$scratch/broken"
+    echo "not a music container" >"$scratch/broken/filter.pfarc"
+    start -mode 640x480 -nofs -rootpath "$scratch/broken"
     for ((i = 0; i < 600 && $(dialogs | wc -l) == 0; i++)); do sleep 0.1; done
     [[ $(dialogs | wc -l) -gt 0 ]] || fail "no warning dialog"
     grep -q "CRITICAL ERROR" "$log" && fail "the critical report came before the warning"
