@@ -314,6 +314,10 @@ case "$scenario" in
     ;;
   term_report)
     # Without a data set the show stops at the critical "File not found." report.
+    # A copy of the program in a folder of its own has no data set beside it.
+    mkdir -p "$scratch/alone/bin"
+    cp "$bin" "$scratch/alone/bin/"
+    bin="$scratch/alone/bin/$(basename "$bin")"
     cd "$scratch"
     start -mode 640x480 -nofs
     # The renderer's warning comes first: answered; the critical report is not.
