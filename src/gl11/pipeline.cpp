@@ -7,6 +7,8 @@
 namespace gl11 {
 namespace {
 
+// Point sizes are attenuated by |z| in eye space, as Mesa does, and the fade
+// threshold is not applied (Mesa's state tracker ignores it too).
 // Lighting follows GL 1.1's equation for one light with no attenuation or spot:
 // specular only where the light reaches the front (n.L > 0) and added before
 // texturing (there is no separate specular colour in 1.1). The fog distance is
@@ -33,11 +35,11 @@ uniform ivec2 uTexGen;
 uniform float uPointSize;
 uniform vec3 uPointAttenuation;
 uniform vec3 uPointLimits;
+uniform int uPoints;
 out vec4 vColour;
 out vec2 vTexCoord;
 out float vFogDistance;
 out float vPointSize;
-out float vPointFade;
 
 vec4 Lit(vec3 eye, vec3 normal) {
   vec4 colour = uSceneColour;
@@ -74,8 +76,8 @@ void main() {
   float d = abs(eye.z);
   float size = uPointSize * inversesqrt(uPointAttenuation.x + d * (uPointAttenuation.y + d * uPointAttenuation.z));
   size = clamp(size, uPointLimits.x, uPointLimits.y);
-  vPointFade = size < uPointLimits.z ? (size / uPointLimits.z) * (size / uPointLimits.z) : 1.0;
-  vPointSize = max(size, uPointLimits.z);
+  // Square (aliased) points take a whole number of pixels, at least one.
+  vPointSize = uPoints == 1 ? max(floor(size + 0.5), 1.0) : size;
   gl_PointSize = vPointSize;
   gl_Position = uProjection * eye;
 }
@@ -83,11 +85,11 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
+precision highp int;
 in vec4 vColour;
 in vec2 vTexCoord;
 in float vFogDistance;
 in float vPointSize;
-in float vPointFade;
 uniform sampler2D uTexture;
 uniform int uTexEnv;
 uniform int uFogMode;
@@ -113,13 +115,17 @@ float FogFactor() {
 
 void main() {
   vec4 colour = Textured(vColour);
-  if (uPoints != 0) colour.a *= vPointFade;
+  // Smooth points as llvmpipe draws them: round, hard-edged, and inside the
+  // inner radius (radius - 1) their alpha is multiplied by (1 - d) / (1 - k),
+  // which grows above 1 toward the centre (d: squared distance over the squared
+  // radius; k: the inner radius squared, likewise).
   if (uPoints == 2) {
-    float radius = 0.5 * vPointSize;
-    float distance = length(gl_PointCoord - vec2(0.5)) * vPointSize;
-    float coverage = clamp(radius + 0.5 - distance, 0.0, 1.0);
-    if (coverage <= 0.0) discard;
-    colour.a *= coverage;
+    vec2 offset = (gl_PointCoord - vec2(0.5)) * 2.0;
+    float d = dot(offset, offset);
+    if (d > 1.0) discard;
+    float inverseRadius = 2.0 / vPointSize;
+    float k = 1.0 - 2.0 * inverseRadius + inverseRadius * inverseRadius;
+    if (d <= k) colour.a = min(colour.a * (1.0 - d) / (1.0 - k), 1.0);
   }
   if (uFogMode != 0) colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
   fragColour = colour;
