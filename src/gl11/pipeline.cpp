@@ -92,15 +92,30 @@ in float vFogDistance;
 in float vPointSize;
 uniform sampler2D uTexture;
 uniform int uTexEnv;
+uniform ivec2 uClampToBorder;
+uniform bool uOpaqueBorder;
 uniform int uFogMode;
 uniform vec3 uFogParameters;
 uniform vec4 uFogColour;
 uniform int uPoints;
 out vec4 fragColour;
 
+// GL_CLAMP: the coordinate is clamped to [0, 1] and linear filtering then
+// mixes the border into the outermost half texel, by the weight it would give
+// the texel beyond the edge.
+vec4 Sampled() {
+  vec4 texel = texture(uTexture, vTexCoord);
+  if (uClampToBorder == ivec2(0)) return texel;
+  vec2 size = vec2(textureSize(uTexture, 0));
+  vec2 position = clamp(vTexCoord, 0.0, 1.0) * size - 0.5;
+  vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(uClampToBorder);
+  float kept = (1.0 - border.x) * (1.0 - border.y);
+  return vec4(texel.rgb * kept, uOpaqueBorder ? texel.a : texel.a * kept);
+}
+
 vec4 Textured(vec4 colour) {
   if (uTexEnv == 0) return colour;
-  vec4 texel = texture(uTexture, vTexCoord);
+  vec4 texel = Sampled();
   if (uTexEnv == 1) return colour * texel;
   if (uTexEnv == 2) return vec4(mix(colour.rgb, texel.rgb, texel.a), colour.a);
   return texel;
@@ -136,7 +151,7 @@ void main() {
   X(uModelView) X(uProjection) X(uNormalMatrix) X(uLighting) X(uLight0) X(uLocalViewer) X(uSceneColour) \
   X(uLightPosition) X(uLightAmbient) X(uLightDiffuse) X(uLightSpecular) X(uMaterialDiffuse)           \
   X(uShininess) X(uTexGen) X(uPointSize) X(uPointAttenuation) X(uPointLimits) X(uTexture) X(uTexEnv)  \
-  X(uFogMode) X(uFogParameters) X(uFogColour) X(uPoints)
+  X(uFogMode) X(uFogParameters) X(uFogColour) X(uPoints) X(uClampToBorder) X(uOpaqueBorder)
 
 struct Uniforms {
 #define VANTARIS_UNIFORM_FIELD(name) GLint name = -1;
@@ -257,6 +272,14 @@ void SetPoints(const AttributeState& s, GLenum mode) {
   es.Uniform3fv(u.uPointLimits, 1, limits);
 }
 
+void SetBorder(const AttributeState& s) {
+  const Uniforms& u = gPipeline.uniforms;
+  const auto found = state.textures.find(s.passedOn.boundTexture);
+  const bool clamped = s.switches.texture2D && found != state.textures.end() && found->second.linear;
+  es.Uniform2i(u.uClampToBorder, clamped && found->second.clampS, clamped && found->second.clampT);
+  es.Uniform1i(u.uOpaqueBorder, clamped && found->second.opaqueBorder);
+}
+
 void SetUniforms(const Matrix4& modelView, const Matrix4& projection, GLenum mode) {
   const AttributeState& s = state.current;
   const Uniforms& u = gPipeline.uniforms;
@@ -268,6 +291,7 @@ void SetUniforms(const Matrix4& modelView, const Matrix4& projection, GLenum mod
   es.Uniform2i(u.uTexGen, TexGenCode(s.switches.texGenS, s.texGenMode[0]),
                TexGenCode(s.switches.texGenT, s.texGenMode[1]));
   es.Uniform1i(u.uTexEnv, TexEnvCode(s));
+  SetBorder(s);
   es.Uniform1i(u.uFogMode, FogCode(s));
   const float fog[3] = {s.fog.density, s.fog.start, s.fog.end};
   es.Uniform3fv(u.uFogParameters, 1, fog);
