@@ -4,7 +4,6 @@
 // driver's picture is the expected value; the goal is the one the whole show
 // meets (99% of pixels within 4/255, mean difference at most 1/255).
 #include <gtest/gtest.h>
-#include <png.h> // DEBUGDUMP
 
 #include <cmath>
 #include <string>
@@ -329,16 +328,6 @@ void DecalAndClampedTextures() {
   TexturedQuad(0.5f);
 }
 
-void OnePointTMP() { // TMP
-  glDisable(GL_DEPTH_TEST); glClearColor(0,0,0,1); glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_POINT_SMOOTH); glEnable(GL_BLEND); glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glPointSize(getenv("PS") ? atof(getenv("PS")) : 20.0f); glColor4f(1,1,1,getenv("PA") ? atof(getenv("PA")) : 1.0f);
-  if (platform::InstalledGLLookup() == nullptr) { float r[2]; glGetFloatv(GL_POINT_SIZE_RANGE, r); float q[2]; glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, q); float m; glGetFloatv(GL_POINT_SIZE_MAX_EXT, &m); printf("range %f %f aliased %f %f max %f\n", r[0], r[1], q[0], q[1], m); }
-  if (getenv("ATT")) { const GLfloat attenuation[3] = {346.5625f, -360.0f, 93.75f}; glPointParameterfvEXT(GL_DISTANCE_ATTENUATION_EXT, attenuation); }
-  if (getenv("SQ")) glDisable(GL_POINT_SMOOTH);
-  glBegin(GL_POINTS); glVertex3f(getenv("PX") ? atof(getenv("PX")) : 0.0f, getenv("PX") ? 0.7f * atof(getenv("PX")) : 0.0f, getenv("PZ") ? atof(getenv("PZ")) : 0.0f); glEnd();
-}
-
 struct SceneCase {
   const char* name;
   Scene scene;
@@ -353,11 +342,6 @@ TEST_P(LayerAgainstDriver, DrawsWhatTheDriverDraws) {
   const std::vector<uint8_t> layer = Draw(platform::GLRenderer::kLayer, GetParam().scene, &error);
   ASSERT_FALSE(layer.empty()) << error;
   const Agreement agreement = CompareChannels(driver, layer, 3, kLayerTolerance);
-  if (getenv("ROWX")) { for (int k = 0; k < 2; ++k) { const auto& p = k ? layer : driver; for (int x = 30; x < 66; ++x) printf("%3d ", p[(36*kWidth + x)*3]); printf("\n"); } }
-  if (getenv("DUMPX")) { // DEBUGDUMP
-    for (int k = 0; k < 2; ++k) { png_image img{}; img.version = PNG_IMAGE_VERSION; img.width = kWidth; img.height = kHeight; img.format = PNG_FORMAT_RGB;
-      png_image_write_to_file(&img, (std::string("/tmp/dbg20/t_") + GetParam().name + (k ? "_gles.png" : "_gl.png")).c_str(), 0, (k ? layer : driver).data(), -kWidth*3, nullptr); }
-  }
   EXPECT_TRUE(MeetsLayerGoal(agreement)) << DescribeAgreement(agreement);
   // A scene that drew nothing would agree trivially: each must leave a mark.
   const std::vector<uint8_t> cleared(driver.size(), driver[0]);
@@ -365,7 +349,7 @@ TEST_P(LayerAgainstDriver, DrawsWhatTheDriverDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, LayerAgainstDriver,
-                         ::testing::Values(SceneCase{"LitSphereWithSpecular", LitSphere}, SceneCase{"OnePointTMP", OnePointTMP},
+                         ::testing::Values(SceneCase{"LitSphereWithSpecular", LitSphere},
                                            SceneCase{"ExponentialSquaredFog", FoggedSpheres},
                                            SceneCase{"SphereMappedTexture", SphereMap},
                                            SceneCase{"ReflectionMappedTexture", ReflectionMap},
