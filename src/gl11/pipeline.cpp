@@ -199,6 +199,10 @@ struct Pipeline {
   GLuint vertexArray = 0;
   GLuint streamBuffer = 0;
   GLuint pixelTexture = 0;
+  // What the context was last given by us; ImGui's renderer puts back what it
+  // changes, so these stay true between our draws.
+  GLuint usedProgram = 0;
+  GLuint describedBuffer = 0;
   bool failed = false;  // a variant did not compile: said once, nothing drawn
 };
 
@@ -316,6 +320,7 @@ const Program* ProgramFor(const ShaderSwitches& switches) {
   VANTARIS_UNIFORMS(VANTARIS_UNIFORM_FIND)
 #undef VANTARIS_UNIFORM_FIND
   es.UseProgram(program.name);
+  gPipeline.usedProgram = program.name;
   es.Uniform1i(program.uniforms.uTexture, 0);
   return &gPipeline.programs.emplace(switches.Key(), program).first->second;
 }
@@ -366,10 +371,17 @@ bool BindPipeline(GLuint buffer, GLenum mode, const Matrix4& modelView, const Ma
   const ShaderSwitches switches = SwitchesFor(state.current, mode);
   gPipeline.current = ProgramFor(switches);
   if (gPipeline.current == nullptr) return false;
-  es.UseProgram(gPipeline.current->name);
+  if (gPipeline.usedProgram != gPipeline.current->name) {
+    es.UseProgram(gPipeline.current->name);
+    gPipeline.usedProgram = gPipeline.current->name;
+  }
   es.BindVertexArray(gPipeline.vertexArray);
   es.BindBuffer(GL_ARRAY_BUFFER, buffer);
-  DescribeVertexLayout();
+  // The vertex array keeps its layout, tied to the buffer it was described with.
+  if (gPipeline.describedBuffer != buffer) {
+    DescribeVertexLayout();
+    gPipeline.describedBuffer = buffer;
+  }
   SetUniforms(modelView, projection, switches);
   return true;
 }
@@ -417,6 +429,8 @@ StoredVertices StoreVertices(const std::vector<Vertex>& vertices, GLenum mode) {
 }
 
 void ReleaseVertices(StoredVertices* stored) {
+  // A new buffer may get the same name: the layout must then be described anew.
+  if (stored->buffer == gPipeline.describedBuffer) gPipeline.describedBuffer = 0;
   if (stored->buffer != 0) es.DeleteBuffers(1, &stored->buffer);
   *stored = StoredVertices{};
 }
