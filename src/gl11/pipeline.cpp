@@ -103,13 +103,16 @@ vec4 Sampled() {
   vec2 position = clamp(vTexCoord, 0.0, 1.0) * size - 0.5;
   vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(CLAMP_TO_BORDER);
   float kept = (1.0 - border.x) * (1.0 - border.y);
-  return vec4(texel.rgb * kept, OPAQUE_BORDER ? texel.a : texel.a * kept);
+  return vec4(texel.rgb * kept, OPAQUE_TEXTURE ? texel.a : texel.a * kept);
 }
 
 vec4 Textured(vec4 colour) {
   if (TEX_ENV == 0) return colour;
   vec4 texel = Sampled();
   if (TEX_ENV == 1) return colour * texel;
+  // Decal over a texture without alpha is the texture's colour itself, as the
+  // driver's own program has it (the same sum would round differently).
+  if (TEX_ENV == 2 && OPAQUE_TEXTURE) return vec4(texel.rgb, colour.a);
   if (TEX_ENV == 2) return vec4(mix(colour.rgb, texel.rgb, texel.a), colour.a);
   return texel;
 }
@@ -164,13 +167,13 @@ struct ShaderSwitches {
   int texEnv = 0;   // 0 no texture, 1 modulate, 2 decal, 3 replace
   int clampS = 0;   // GL_CLAMP's border to imitate
   int clampT = 0;
-  int opaqueBorder = 0;
+  int opaqueTexture = 0;  // a texture without alpha (RGB, luminance)
   int fogMode = 0;  // 0 none, 1 exp, 2 exp2, 3 linear
 
   uint32_t Key() const {
     uint32_t key = 0;
     for (int value : {lighting, light0, localViewer, texGenS, texGenT, points, texEnv, clampS, clampT,
-                      opaqueBorder, fogMode}) {
+                      opaqueTexture, fogMode}) {
       key = key * 4 + static_cast<uint32_t>(value);
     }
     return key;
@@ -181,9 +184,9 @@ struct ShaderSwitches {
     std::snprintf(text, sizeof text,
                   "#version 300 es\n#define LIGHTING %s\n#define LIGHT0 %s\n#define LOCAL_VIEWER %s\n"
                   "#define TEXGEN ivec2(%d, %d)\n#define POINTS %d\n#define TEX_ENV %d\n"
-                  "#define CLAMP_TO_BORDER ivec2(%d, %d)\n#define OPAQUE_BORDER %s\n#define FOG_MODE %d\n",
+                  "#define CLAMP_TO_BORDER ivec2(%d, %d)\n#define OPAQUE_TEXTURE %s\n#define FOG_MODE %d\n",
                   lighting ? "true" : "false", light0 ? "true" : "false", localViewer ? "true" : "false", texGenS,
-                  texGenT, points, texEnv, clampS, clampT, opaqueBorder ? "true" : "false", fogMode);
+                  texGenT, points, texEnv, clampS, clampT, opaqueTexture ? "true" : "false", fogMode);
     return text;
   }
 };
@@ -295,10 +298,10 @@ ShaderSwitches SwitchesFor(const AttributeState& s, GLenum mode) {
   switches.points = mode != GL_POINTS ? 0 : s.switches.pointSmooth ? 2 : 1;
   switches.texEnv = TexEnvCode(s);
   const auto found = state.textures.find(s.passedOn.boundTexture);
-  if (switches.texEnv != 0 && found != state.textures.end() && found->second.linear) {
-    switches.clampS = found->second.clampS;
-    switches.clampT = found->second.clampT;
-    switches.opaqueBorder = found->second.opaqueBorder;
+  if (switches.texEnv != 0 && found != state.textures.end()) {
+    switches.opaqueTexture = !found->second.hasAlpha;
+    switches.clampS = found->second.linear && found->second.clampS;
+    switches.clampT = found->second.linear && found->second.clampT;
   }
   switches.fogMode = FogCode(s);
   return switches;

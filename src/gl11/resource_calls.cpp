@@ -86,7 +86,7 @@ void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
   // and base formats all mean just that here.
   const bool sized = internalFormat == GL_RGB8 || internalFormat == GL_RGBA8;
   if (level == 0) {
-    state.textures[state.current.passedOn.boundTexture].opaqueBorder = format == GL_RGB || format == GL_LUMINANCE;
+    state.textures[state.current.passedOn.boundTexture].hasAlpha = format == GL_RGBA || format == GL_LUMINANCE_ALPHA;
   }
   es.TexImage2D(target, level, sized ? internalFormat : static_cast<GLint>(format), width, height, 0, format,
                 type, pixels);
