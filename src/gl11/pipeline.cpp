@@ -34,10 +34,18 @@ uniform float uShininess;
 uniform float uPointSize;
 uniform vec3 uPointAttenuation;
 uniform vec3 uPointLimits;
+// Only the varyings a draw uses, so that llvmpipe sees as simple a program as
+// the driver's own and can take the same fast paths.
 out vec4 vColour;
+#if TEX_ENV != 0
 out vec2 vTexCoord;
+#endif
+#if FOG_MODE != 0
 out float vFogDistance;
+#endif
+#if POINTS == 2
 out float vPointSize;
+#endif
 
 vec4 Lit(vec3 eye, vec3 normal) {
   vec4 colour = uSceneColour;
@@ -65,18 +73,27 @@ void main() {
   vec4 eye = uModelView * aPosition;
   vec3 normal = uNormalMatrix * aNormal;
   vColour = LIGHTING ? Lit(eye.xyz, normal) : aColour;
+#if TEX_ENV != 0
   vec3 u = normalize(eye.xyz);
   vec3 r = u - 2.0 * normal * dot(normal, u);
   float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
   vTexCoord = vec2(Generated(TEXGEN.x, r.x / m + 0.5, r.x, aTexCoord.x),
                    Generated(TEXGEN.y, r.y / m + 0.5, r.y, aTexCoord.y));
+#endif
+#if FOG_MODE != 0
   vFogDistance = abs(eye.z);
+#endif
+#if POINTS != 0
   float d = abs(eye.z);
   float size = uPointSize * inversesqrt(uPointAttenuation.x + d * (uPointAttenuation.y + d * uPointAttenuation.z));
   size = clamp(size, uPointLimits.x, uPointLimits.y);
   // Square (aliased) points take a whole number of pixels, at least one.
-  vPointSize = POINTS == 1 ? max(floor(size + 0.5), 1.0) : size;
-  gl_PointSize = vPointSize;
+  size = POINTS == 1 ? max(floor(size + 0.5), 1.0) : size;
+  gl_PointSize = size;
+#endif
+#if POINTS == 2
+  vPointSize = size;
+#endif
   gl_Position = uProjection * eye;
 }
 )";
@@ -85,9 +102,15 @@ constexpr const char* kFragmentShader = R"(
 precision highp float;
 precision highp int;
 in vec4 vColour;
+#if TEX_ENV != 0
 in vec2 vTexCoord;
+#endif
+#if FOG_MODE != 0
 in float vFogDistance;
+#endif
+#if POINTS == 2
 in float vPointSize;
+#endif
 uniform sampler2D uTexture;
 uniform vec3 uFogParameters;
 uniform vec4 uFogColour;
@@ -96,6 +119,7 @@ out vec4 fragColour;
 // GL_CLAMP: the coordinate is clamped to [0, 1] and linear filtering then
 // mixes the border into the outermost half texel, by the weight it would give
 // the texel beyond the edge.
+#if TEX_ENV != 0
 vec4 Sampled() {
   vec4 texel = texture(uTexture, vTexCoord);
   if (CLAMP_TO_BORDER == ivec2(0)) return texel;
@@ -117,20 +141,29 @@ vec4 Textured(vec4 colour) {
   return texel;
 }
 
+#endif
+
+#if FOG_MODE != 0
 float FogFactor() {
   float z = vFogDistance;
   if (FOG_MODE == 1) return exp(-uFogParameters.x * z);
   if (FOG_MODE == 2) return exp(-(uFogParameters.x * z) * (uFogParameters.x * z));
   return (uFogParameters.z - z) / (uFogParameters.z - uFogParameters.y);
 }
+#endif
 
 void main() {
+#if TEX_ENV != 0
   vec4 colour = Textured(vColour);
+#else
+  vec4 colour = vColour;
+#endif
   // Smooth points as llvmpipe draws them: round, hard-edged, and inside the
   // inner radius (radius - 1) their alpha is multiplied by (1 - d) / (1 - k),
   // which grows above 1 toward the centre (d: squared distance over the squared
   // radius; k: the inner radius squared, likewise).
-  if (POINTS == 2) {
+#if POINTS == 2
+  {
     vec2 offset = (gl_PointCoord - vec2(0.5)) * 2.0;
     float d = dot(offset, offset);
     if (d > 1.0) discard;
@@ -138,7 +171,10 @@ void main() {
     float k = 1.0 - 2.0 * inverseRadius + inverseRadius * inverseRadius;
     if (d <= k) colour.a = min(colour.a * (1.0 - d) / (1.0 - k), 1.0);
   }
-  if (FOG_MODE != 0) colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
+#endif
+#if FOG_MODE != 0
+  colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
+#endif
   fragColour = colour;
 }
 )";
