@@ -116,15 +116,18 @@ uniform vec3 uFogParameters;
 uniform vec4 uFogColour;
 out vec4 fragColour;
 
-// GL_CLAMP: the coordinate is clamped to [0, 1] and linear filtering then
-// mixes the border into the outermost half texel, by the weight it would give
-// the texel beyond the edge.
 #if TEX_ENV != 0
+// GL_CLAMP: the coordinate is clamped to [0, 1] (the texture wraps mirrored,
+// which then reads as clamped to the edge), and linear filtering mixes the
+// border into the outermost half texel, by the weight it would give the texel
+// beyond the edge.
 vec4 Sampled() {
-  vec4 texel = texture(uTexture, vTexCoord);
-  if (CLAMP_TO_BORDER == ivec2(0)) return texel;
+  if (CLAMP_TO_BORDER == ivec2(0)) return texture(uTexture, vTexCoord);
+  vec2 coordinate = mix(vTexCoord, clamp(vTexCoord, 0.0, 1.0), vec2(CLAMP_TO_BORDER));
+  vec4 texel = texture(uTexture, coordinate);
+  if (!BORDER_MIX) return texel;
   vec2 size = vec2(textureSize(uTexture, 0));
-  vec2 position = clamp(vTexCoord, 0.0, 1.0) * size - 0.5;
+  vec2 position = coordinate * size - 0.5;
   vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(CLAMP_TO_BORDER);
   float kept = (1.0 - border.x) * (1.0 - border.y);
   return vec4(texel.rgb * kept, OPAQUE_TEXTURE ? texel.a : texel.a * kept);
@@ -201,15 +204,16 @@ struct ShaderSwitches {
   int texGenT = 0;
   int points = 0;   // 0 not points, 1 square, 2 smooth
   int texEnv = 0;   // 0 no texture, 1 modulate, 2 decal, 3 replace
-  int clampS = 0;   // GL_CLAMP's border to imitate
+  int clampS = 0;   // GL_CLAMP to imitate on this axis
   int clampT = 0;
+  int borderMix = 0;  // and its border, mixed in by linear filtering
   int opaqueTexture = 0;  // a texture without alpha (RGB, luminance)
   int fogMode = 0;  // 0 none, 1 exp, 2 exp2, 3 linear
 
   uint32_t Key() const {
     uint32_t key = 0;
     for (int value : {lighting, light0, localViewer, texGenS, texGenT, points, texEnv, clampS, clampT,
-                      opaqueTexture, fogMode}) {
+                      opaqueTexture, fogMode, borderMix}) {
       key = key * 4 + static_cast<uint32_t>(value);
     }
     return key;
@@ -220,9 +224,11 @@ struct ShaderSwitches {
     std::snprintf(text, sizeof text,
                   "#version 300 es\n#define LIGHTING %s\n#define LIGHT0 %s\n#define LOCAL_VIEWER %s\n"
                   "#define TEXGEN ivec2(%d, %d)\n#define POINTS %d\n#define TEX_ENV %d\n"
-                  "#define CLAMP_TO_BORDER ivec2(%d, %d)\n#define OPAQUE_TEXTURE %s\n#define FOG_MODE %d\n",
+                  "#define CLAMP_TO_BORDER ivec2(%d, %d)\n#define BORDER_MIX %s\n#define OPAQUE_TEXTURE %s\n"
+                  "#define FOG_MODE %d\n",
                   lighting ? "true" : "false", light0 ? "true" : "false", localViewer ? "true" : "false", texGenS,
-                  texGenT, points, texEnv, clampS, clampT, opaqueTexture ? "true" : "false", fogMode);
+                  texGenT, points, texEnv, clampS, clampT, borderMix ? "true" : "false", opaqueTexture ? "true" : "false",
+                  fogMode);
     return text;
   }
 };
@@ -336,8 +342,9 @@ ShaderSwitches SwitchesFor(const AttributeState& s, GLenum mode) {
   const auto found = state.textures.find(s.passedOn.boundTexture);
   if (switches.texEnv != 0 && found != state.textures.end()) {
     switches.opaqueTexture = !found->second.hasAlpha;
-    switches.clampS = found->second.linear && found->second.clampS;
-    switches.clampT = found->second.linear && found->second.clampT;
+    switches.clampS = found->second.clampS;
+    switches.clampT = found->second.clampT;
+    switches.borderMix = found->second.linear;
   }
   switches.fogMode = FogCode(s);
   return switches;
