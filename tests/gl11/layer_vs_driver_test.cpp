@@ -328,6 +328,47 @@ void DecalAndClampedTextures() {
   TexturedQuad(0.5f);
 }
 
+// A texture of random bytes: every difference in filtering shows on it.
+GLuint NoiseTexture(int size, int components, GLint wrap) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * components);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : pixels) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, components, size, size, 0, components == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+               pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return texture;
+}
+
+// The title's layering: a clamped picture, then clamped translucent discs
+// magnified over it and multiplied into it one after another.
+void LayeredClampedDiscs() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, NoiseTexture(128, 3, GL_CLAMP));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+  TexturedQuad(1.2f);
+  glBindTexture(GL_TEXTURE_2D, NoiseTexture(16, 4, GL_CLAMP));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_SRC_ALPHA);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < 24; ++i) {
+    glPushMatrix();
+    glTranslatef(0.3f * std::sin(i * 1.3f), 0.2f * std::cos(i * 2.1f), 0.0f);
+    TexturedQuad(0.5f + 0.1f * i);
+    glPopMatrix();
+  }
+}
+
 struct SceneCase {
   const char* name;
   Scene scene;
@@ -358,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Features, LayerAgainstDriver,
                                            SceneCase{"DisplayListReplay", DisplayListReplay},
                                            SceneCase{"MatrixStackDepth", DeepMatrixStack},
                                            SceneCase{"BlendingModes", BlendingModes},
-                                           SceneCase{"DecalAndClampedTextures", DecalAndClampedTextures}),
+                                           SceneCase{"DecalAndClampedTextures", DecalAndClampedTextures},
+                                           SceneCase{"LayeredClampedDiscs", LayeredClampedDiscs}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
 }  // namespace
