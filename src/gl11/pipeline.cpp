@@ -253,6 +253,13 @@ struct Pipeline {
 
 Pipeline gPipeline;
 
+// A shader's or program's log, through the matching ES call.
+std::string InfoLog(GLuint object, void(GLAPIENTRY* read)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+  char log[1024] = {};
+  read(object, sizeof log, nullptr, log);
+  return log;
+}
+
 GLuint CompileShader(GLenum kind, const std::string& defines, const char* body, std::string* error) {
   const GLuint shader = es.CreateShader(kind);
   const char* sources[] = {defines.c_str(), body};
@@ -261,9 +268,7 @@ GLuint CompileShader(GLenum kind, const std::string& defines, const char* body, 
   GLint compiled = 0;
   es.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled) return shader;
-  char log[1024] = {};
-  es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-  *error = std::string("shader compilation failed: ") + log;
+  *error = "shader compilation failed: " + InfoLog(shader, es.GetShaderInfoLog);
   es.DeleteShader(shader);
   return 0;
 }
@@ -285,9 +290,7 @@ GLuint LinkProgram(const ShaderSwitches& switches, std::string* error) {
   GLint linked = 0;
   es.GetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked) return program;
-  char log[1024] = {};
-  es.GetProgramInfoLog(program, sizeof log, nullptr, log);
-  *error = std::string("shader link failed: ") + log;
+  *error = "shader link failed: " + InfoLog(program, es.GetProgramInfoLog);
   es.DeleteProgram(program);
   return 0;
 }

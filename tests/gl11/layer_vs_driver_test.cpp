@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,8 @@ struct SceneCase {
   const char* name;
   Scene scene;
 };
+
+void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
 
 class LayerAgainstDriver : public ::testing::TestWithParam<SceneCase> {};
 
