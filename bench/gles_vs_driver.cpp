@@ -5,8 +5,10 @@
 // time is the process's processor time (all its threads, llvmpipe's included):
 // on a machine shared by many, wall time is mostly other people's work. The
 // ratio is the driver's time over the layer's: above 1, the layer is faster.
+// Each is captured twice, in turn, and its better time kept.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -60,9 +62,15 @@ double MeasuredSeconds(const char* role) {
   return std::stod(run.output);
 }
 
+// Each in turn, twice; the better time of each counts, as the other processes
+// of a shared machine only ever add to a time.
 void MeasureLayerAgainstDriver() {
-  const double driver = MeasuredSeconds("driver");
-  const double layer = MeasuredSeconds("layer");
+  double driver = 1e9;
+  double layer = 1e9;
+  for (int round = 0; round < 2; ++round) {
+    driver = std::min(driver, MeasuredSeconds("driver"));
+    layer = std::min(layer, MeasuredSeconds("layer"));
+  }
   ReportComparison("gles_vs_driver", layer, "driver", driver, "s");
 }
 
