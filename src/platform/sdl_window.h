@@ -20,6 +20,10 @@ class Window {
 SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
                             Uint32 flags, const PixelFormat& format);
 
+// Asks SDL for the kind of context the selected renderer draws on (gl_context.h):
+// a compatibility profile, or OpenGL ES 3.0.
+void RequestContextKind();
+
 // Forgets the queued messages of a window that is going away.
 void DropMessagesFor(const Window* window);
 

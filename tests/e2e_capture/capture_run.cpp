@@ -1,7 +1,5 @@
 #include "capture_run.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "gfx/jpeg_reader.h"
 #include "io/music_player.h"
 #include "io/xf.h"
+#include "picture_agreement.h"
 #include "platform/audio.h"
 #include "support/test_files.h"
 
@@ -79,17 +78,11 @@ double Picture::DifferenceOver(const Picture& reference, double x0, double y0, d
 }
 
 Picture ReadPng(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
+  PngPicture read = ReadRgbPng(path);
   Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb = std::move(pixels);
+  picture.width = read.width;
+  picture.height = read.height;
+  picture.rgb = std::move(read.rgb);
   return picture;
 }
 
@@ -155,4 +148,10 @@ int64_t FirstPictureOf(const TuneTimeline& timeline, int order) {
   const auto found = std::find_if(timeline.orders.begin(), timeline.orders.end(),
                                   [order](int shown) { return shown >= order; });
   return found == timeline.orders.end() ? -1 : found - timeline.orders.begin();
+}
+
+std::string PictureName(int64_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(index));
+  return name;
 }
