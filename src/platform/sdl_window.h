@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/system_events.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -19,9 +20,6 @@ class Window {
 // Creates an OpenGL-capable SDL window whose surface has `format`.
 SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
                             Uint32 flags, const PixelFormat& format);
-
-// Forgets the queued messages of a window that is going away.
-void DropMessagesFor(const Window* window);
 
 // Turns one system event into a queued message for one of our windows, or drops
 // it when it means nothing to the shell.
