@@ -61,6 +61,10 @@ void PrintUsage(std::FILE* out) {
       "                   when the driver offers fewer), live and in captures\n"
       "  -aniso N         anisotropic filtering of degree N (2 to 16) for the mipmapped\n"
       "                   textures, where the driver has it\n"
+      "  -renderer NAME   who draws the pictures: gl, the system's OpenGL driver (the\n"
+      "                   default), or gles, our own OpenGL 1.1 over OpenGL ES 3, for\n"
+      "                   systems without a compatibility-profile driver; live and in\n"
+      "                   captures\n"
       "  -help            print this text and exit\n"
       "  -version         print the version and exit\n"
       "Keys while the show plays:\n",
@@ -121,5 +125,21 @@ QualityOption ReadQualityOption() {
              &option.quality.antialiasSamples, &option.error);
   ReadChoice("aniso", "a degree from 2 to 16", [](int n) { return n >= 2 && n <= 16; },
              &option.quality.anisotropy, &option.error);
+  return option;
+}
+
+RendererOption ReadRendererOption() {
+  RendererOption option;
+  const int index = FindOption("renderer", 1);
+  if (index == 0) {
+    if (FindOption("renderer", 0) != 0) option.error = "-renderer needs a name: gl or gles";
+    return option;
+  }
+  const std::string name = GetArgument(index + 1);
+  if (name == "gles") {
+    option.renderer = platform::GLRenderer::kLayer;
+  } else if (name != "gl") {
+    option.error = "-renderer wants gl or gles, not \"" + name + "\"";
+  }
   return option;
 }

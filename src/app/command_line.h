@@ -1,6 +1,7 @@
 // Our own command-line additions beyond the show's options (nofs, gamma,
 // rootpath): `-help` prints the usage, `-version` the version, `-mode WxH[@HZ]`
-// preselects the screen mode and skips the setup dialog.
+// preselects the screen mode and skips the setup dialog, `-renderer` chooses who
+// draws.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/shell.h"
 #include "display/gl_display.h"
+#include "platform/gl_context.h"
 
 // The usage text, as `-help` prints it, with the places the data set is looked for.
 void PrintUsage(std::FILE* out);
@@ -39,3 +41,12 @@ struct QualityOption {
 
 // `-aa N` (2, 4 or 8 samples a pixel) and `-aniso N` (a degree of 2 to 16).
 QualityOption ReadQualityOption();
+
+struct RendererOption {
+  platform::GLRenderer renderer = platform::GLRenderer::kDriver;
+  std::string error;  // not empty: the option was given wrongly, and why
+};
+
+// `-renderer gl` (the system driver, the default) or `-renderer gles` (our own
+// GL 1.1 layer over OpenGL ES 3).
+RendererOption ReadRendererOption();

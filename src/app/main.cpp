@@ -83,11 +83,13 @@ int main(int argc, char** argv) {
   const ModeOption modeOption = ReadModeOption();
   const CaptureRequest capture = ReadCaptureRequest(modeOption);
   const QualityOption quality = ReadQualityOption();
-  for (const std::string& error : {modeOption.error, capture.error, quality.error}) {
+  const RendererOption renderer = ReadRendererOption();
+  for (const std::string& error : {modeOption.error, capture.error, quality.error, renderer.error}) {
     if (error.empty()) continue;
     std::fprintf(stderr, "vantaris: %s\n", error.c_str());
     return kBadOptionExitCode;
   }
+  platform::SelectGLRenderer(renderer.renderer);
   if (capture.given) return RunCaptureCommand(capture.settings);
   if (!HaveScreen()) return kNoScreenExitCode;
   const int exitCode = PlayShow(modeOption);

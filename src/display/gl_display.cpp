@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/error_report.h"
 #include "display/gl_extensions.h"
 #include "gfx/texture.h"
 #include "gfx/view.h"
+#include "gl11/gl11.h"
 #include "platform/display_mode.h"
 #include "platform/gl.h"
 
@@ -23,6 +25,30 @@ void WarnAboutSoftwareRenderer() {
     ErrorReport("No hardware acceleration detected!\n\nThis may degrade performance.", 0, "OpenGL",
                 86);
   }
+}
+
+// With our layer chosen, the fresh OpenGL ES context gets it before anything is
+// drawn, and every 1.1 call goes to it from then on.
+bool StartChosenRenderer() {
+  if (platform::SelectedGLRenderer() != platform::GLRenderer::kLayer) return true;
+  std::string error;
+  const char* missing = nullptr;
+  if (!gl11::Start(platform::GetDriverProcAddress, &error)) {
+    std::fprintf(stderr, "vantaris: the GL layer cannot start: %s\n", error.c_str());
+    return false;
+  }
+  if (!platform::InstallGLEntryPoints(gl11::EntryPoint, &missing)) {
+    std::fprintf(stderr, "vantaris: the GL layer has no %s\n", missing);
+    gl11::Stop();
+    return false;
+  }
+  return true;
+}
+
+void StopChosenRenderer() {
+  if (platform::InstalledGLLookup() == nullptr) return;
+  gl11::Stop();
+  platform::RestoreDriverGLEntryPoints();
 }
 
 }  // namespace
@@ -82,6 +108,7 @@ int GLDisplay::Open(platform::Window* newWindow, int newWidth, int newHeight, in
   context = platform::CreateGLContext(window);
   if (context == nullptr) return kNoContext;
   if (!platform::MakeCurrent(window, context)) return kContextNotCurrent;
+  if (!StartChosenRenderer()) return kNoContext;
   pixelFormat = platform::DescribePixelFormat();
   colourBits = pixelFormat.colourBits;
   WarnAboutSoftwareRenderer();
@@ -99,6 +126,7 @@ int GLDisplay::Close() {
   if (fullscreen) platform::LeaveFullscreen(window);
   if (context != nullptr) {
     multisample.Release();
+    StopChosenRenderer();
     platform::MakeCurrent(nullptr, nullptr);
     platform::DeleteGLContext(context);
     context = nullptr;

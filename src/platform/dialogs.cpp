@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -14,7 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/gl.h"
+// The system driver directly, not the dispatch table: a dialog has a context of
+// its own, which our GL layer (drawing the show's context) must never see.
+#include <GL/gl.h>
+
+#include "platform/imgui_renderer.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
@@ -71,13 +74,13 @@ class DialogWindow {
     style.WindowBorderSize = 0;
     style.WindowRounding = 0;
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL2_Init();
+    ImGuiRendererForContext().init();
   }
 
   ~DialogWindow() {
     if (context_ != nullptr) {
       for (GLuint texture : textures_) glDeleteTextures(1, &texture);
-      ImGui_ImplOpenGL2_Shutdown();
+      ImGuiRendererForContext().shutdown();
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext();
       SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -127,7 +130,7 @@ class DialogWindow {
   void Run(const std::function<bool()>& frame) {
     for (bool going = true; going;) {
       RouteEvents();
-      ImGui_ImplOpenGL2_NewFrame();
+      ImGuiRendererForContext().newFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
       going = frame();
@@ -137,7 +140,7 @@ class DialogWindow {
                  static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+      ImGuiRendererForContext().render(ImGui::GetDrawData());
       SDL_GL_SwapWindow(window_);
       if (!shown_ && DrawnAtWindowSize()) Show();
     }

@@ -8,6 +8,15 @@ namespace platform {
 
 using GLContext = void*;
 
+// Who draws the show's OpenGL 1.1 calls: the system's compatibility-profile
+// driver, or our own layer over an OpenGL ES 3 context.
+enum class GLRenderer { kDriver, kLayer };
+
+// Chosen before any window or context is made: later contexts are of its kind
+// (compatibility profile, or OpenGL ES 3.0).
+void SelectGLRenderer(GLRenderer renderer);
+GLRenderer SelectedGLRenderer();
+
 // Gives the window's drawing surface `format`; the window is made anew (same
 // place, size and look) when it was created with another one. False when the
 // system has no such format.
@@ -30,7 +39,11 @@ void EnableVsync();
 
 void SwapBuffers(Window* window);
 
-// The address of an OpenGL entry point; null when the driver has none.
+// The address of an OpenGL entry point: the installed layer's (gl_dispatch.h)
+// when it has one, the driver's otherwise; null when neither has it.
 void* GetGLProcAddress(const char* name);
+
+// The driver's own entry point, never the layer's: what the layer itself draws with.
+void* GetDriverProcAddress(const char* name);
 
 }  // namespace platform

@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_window.h"
+
 namespace platform {
 
-HeadlessGL::HeadlessGL(int width, int height) : width_(width), height_(height) {
+HeadlessGL::HeadlessGL(int width, int height, GLRenderer renderer) : width_(width), height_(height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("SDL video: ") + SDL_GetError();
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  const GLRenderer selected = SelectedGLRenderer();
+  SelectGLRenderer(renderer);
+  RequestContextKind();
+  SelectGLRenderer(selected);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("Vantaris Tessary", SDL_WINDOWPOS_UNDEFINED,

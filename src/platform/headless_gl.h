@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "platform/gl_context.h"
+
 namespace platform {
 
 class HeadlessGL {
  public:
-  // Creates and makes current a compatibility-profile context whose default
-  // framebuffer is width x height. Check Ok() (or Error()) before drawing.
-  HeadlessGL(int width, int height);
+  // Creates and makes current a context whose default framebuffer is width x
+  // height: compatibility profile for the driver, OpenGL ES 3.0 for our layer
+  // (which the caller then starts). Check Ok() (or Error()) before drawing.
+  HeadlessGL(int width, int height, GLRenderer renderer = GLRenderer::kDriver);
   ~HeadlessGL();
   HeadlessGL(const HeadlessGL&) = delete;
   HeadlessGL& operator=(const HeadlessGL&) = delete;

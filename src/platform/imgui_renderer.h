@@ -14,7 +14,7 @@ struct ImGuiRenderer {
   void (*shutdown)();
 };
 
-// The renderer for the current context: ImGui's fixed-function one.
+// The renderer for the selected renderer's contexts (gl_context.h).
 const ImGuiRenderer& ImGuiRendererForContext();
 
 }  // namespace platform

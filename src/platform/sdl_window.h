@@ -21,6 +21,10 @@ class Window {
 SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int height,
                             Uint32 flags, const PixelFormat& format);
 
+// Asks SDL for the kind of context the selected renderer draws on (gl_context.h):
+// a compatibility profile, or OpenGL ES 3.0.
+void RequestContextKind();
+
 // Turns one system event into a queued message for one of our windows, or drops
 // it when it means nothing to the shell.
 void QueueSystemEvent(const SDL_Event& event);

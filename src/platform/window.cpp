@@ -35,8 +35,9 @@ bool IsOffscreenDriver(const char* name) {
 // Minimum sizes for the drawing surface: the system picks the closest it has.
 void RequestPixelFormat(const PixelFormat& format) {
   SDL_GL_ResetAttributes();
-  // A compatibility context: the show draws in immediate mode.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  // A compatibility context, as the show draws in immediate mode, unless our own
+  // layer over OpenGL ES draws it.
+  RequestContextKind();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
   const bool deep = format.colourBits > 16;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);

@@ -1,0 +1,44 @@
+// The dispatch table's default, the system driver's own functions, and the
+// switch to a replacement. This file sees the GL prototypes without the
+// renaming macros, so `&::glBegin` is the driver's function.
+#include <GL/gl.h>
+
+#include "platform/gl_dispatch_table.h"
+
+namespace {
+
+#define VANTARIS_GL_DRIVER(name) &::name,
+const GLDispatchTable kDriverTable = {VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_DRIVER)};
+#undef VANTARIS_GL_DRIVER
+
+platform::GLLookup gInstalledLookup = nullptr;
+
+}  // namespace
+
+GLDispatchTable gGL = kDriverTable;
+
+namespace platform {
+
+bool InstallGLEntryPoints(GLLookup lookup, const char** missing) {
+  GLDispatchTable table{};
+#define VANTARIS_GL_LOOKUP(name)                                      \
+  table.name = reinterpret_cast<decltype(&::name)>(lookup(#name));    \
+  if (table.name == nullptr) {                                        \
+    *missing = #name;                                                 \
+    return false;                                                     \
+  }
+  VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_LOOKUP)
+#undef VANTARIS_GL_LOOKUP
+  gGL = table;
+  gInstalledLookup = lookup;
+  return true;
+}
+
+void RestoreDriverGLEntryPoints() {
+  gGL = kDriverTable;
+  gInstalledLookup = nullptr;
+}
+
+GLLookup InstalledGLLookup() { return gInstalledLookup; }
+
+}  // namespace platform
