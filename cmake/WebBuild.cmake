@@ -28,6 +28,6 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 include(cmake/VantarisLibrary.cmake)
 include(cmake/VantarisInstallDirs.cmake)
 
-foreach(room platform resources base io scene3ds gfx display stages engine capture app)
+foreach(room platform resources base io scene3ds gfx gl11 display stages engine capture app)
   add_subdirectory(src/${room})
 endforeach()

@@ -58,6 +58,7 @@ function loadProgram() {
       onPosition: (position) => { window.vantarisPosition = position; },
       onStillDone: () => setState("done"),
       onShowEnded: (code) => {
+        if (document.fullscreenElement) document.exitFullscreen();
         setState("ended", code === 0 ? "The show has ended." : "The show stopped with an error.");
         page.play.textContent = "Play again";
         page.play.disabled = false;

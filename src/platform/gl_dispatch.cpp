@@ -7,9 +7,15 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser has WebGL only, no OpenGL 1.1 driver: nothing is drawn before our
+// layer is installed.
+const GLDispatchTable kDriverTable = {};
+#else
 #define VANTARIS_GL_DRIVER(name) &::name,
 const GLDispatchTable kDriverTable = {VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_DRIVER)};
 #undef VANTARIS_GL_DRIVER
+#endif
 
 platform::GLLookup gInstalledLookup = nullptr;
 
