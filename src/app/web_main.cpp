@@ -23,6 +23,14 @@ bool gFirstRunSeen = false;  // still mode: the engine has reached its run state
 
 Engine* TheEngine() { return static_cast<Engine*>(TheShell().handlers[0]); }
 
+// What an earlier show left in the queue (its window's destruction posts a quit)
+// must not end the next one.
+void ForgetEarlierShow() {
+  platform::Message message;
+  while (platform::PeekMessage(&message, true)) {
+  }
+}
+
 void EndShow(int exitCode) {
   ShutDown();
   Shell& shell = TheShell();
@@ -66,6 +74,7 @@ int main(int argc, char** argv) {
     platform::page::ShowEnded(kFatalExitCode);
     return kFatalExitCode;
   }
+  ForgetEarlierShow();
   Shell& shell = TheShell();
   const ModeOption mode = ReadModeOption();
   shell.mode = mode.given ? mode.mode : ChosenMode{};

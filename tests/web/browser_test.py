@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The show's page in headless chromium, driven through the DevTools protocol.
 
-Two behaviours are checked:
+Three behaviours are checked:
   play:  the page loads, Play is clicked (a real mouse click, which lets the page
          start its sound), and a few seconds later the canvas is not black and the
          music position the page reports has moved on;
+  again: Esc ends the show, the page offers Play again, and the show starts anew
+         from its beginning and plays on;
   still: for a few music orders, index.html?from=ORDER&still=1 shows the same
          picture as the desktop program's own capture of that order's first
          picture: at least 98% of the pixels within 8/255 in every channel.
@@ -109,8 +111,10 @@ class DevTools:
 
     def wait_for(self, expression, timeout, what):
         end = time.monotonic() + timeout
+        # Right after a navigation the new document may not have a body yet.
+        guarded = f"(() => {{ try {{ return !!({expression}); }} catch (e) {{ return false; }} }})()"
         while time.monotonic() < end:
-            if self.evaluate(expression):
+            if self.evaluate(guarded):
                 return
             time.sleep(0.25)
         state = self.evaluate("document.body.dataset.state + ': ' + "
@@ -225,6 +229,28 @@ def check_play(page, base):
     assert lit >= NOT_BLACK_SHARE, "the canvas is black after a few seconds of the show"
 
 
+def press_escape(page):
+    for kind in ("keyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                  windowsVirtualKeyCode=27)
+
+
+def check_again(page):
+    press_escape(page)
+    page.wait_for("document.body.dataset.state === 'ended'", 30, "Esc did not end the show")
+    label = page.evaluate("document.getElementById('play').textContent")
+    assert label == "Play again", f"the page offers '{label}' after the show, not 'Play again'"
+    page.evaluate("window.vantarisPosition = undefined")
+    page.click("#play")
+    page.wait_for("window.vantarisPosition !== undefined", LOAD_TIMEOUT, "the show did not start again")
+    first = page.evaluate("window.vantarisPosition")
+    time.sleep(2.0)
+    later = page.evaluate("window.vantarisPosition")
+    print(f"again: from {first >> 16}:{first & 0xFFFF} to {later >> 16}:{later & 0xFFFF}")
+    assert first >> 16 == 0, f"the show started again at order {first >> 16}, not at its beginning"
+    assert later > first, "the music position did not advance in the show played again"
+
+
 def check_still(page, base, order, reference_name):
     page.call("Page.navigate", url=f"{base}index.html?from={order}&still=1")
     page.wait_for("document.body.dataset.state === 'done'", LOAD_TIMEOUT,
@@ -254,6 +280,7 @@ def main():
         browser, page = start_chromium(Path(scratch) / "profile")
         try:
             check_play(page, base)
+            check_again(page)
             for order, picture in stills.items():
                 check_still(page, base, order, f"reference/{picture.name}")
         finally:
