@@ -1,8 +1,9 @@
-// The dispatch table's default, the system driver's own functions, and the
-// switch to a replacement. This file sees the GL prototypes without the
+// The dispatch table's default, the system driver's own functions, the switch
+// to a replacement, and the choice of renderer with the lookup that follows it. This file sees the GL prototypes without the
 // renaming macros, so `&::glBegin` is the driver's function.
 #include <GL/gl.h>
 
+#include "platform/gl_context.h"
 #include "platform/gl_dispatch_table.h"
 
 namespace {
@@ -18,6 +19,13 @@ const GLDispatchTable kDriverTable = {VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_DRIVE
 #endif
 
 platform::GLLookup gInstalledLookup = nullptr;
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 is OpenGL ES 3.0: the show can only draw through our layer there.
+platform::GLRenderer gRenderer = platform::GLRenderer::kLayer;
+#else
+platform::GLRenderer gRenderer = platform::GLRenderer::kDriver;
+#endif
 
 }  // namespace
 
@@ -46,5 +54,16 @@ void RestoreDriverGLEntryPoints() {
 }
 
 GLLookup InstalledGLLookup() { return gInstalledLookup; }
+
+void SelectGLRenderer(GLRenderer renderer) { gRenderer = renderer; }
+
+GLRenderer SelectedGLRenderer() { return gRenderer; }
+
+void* GetGLProcAddress(const char* name) {
+  if (GLLookup layer = InstalledGLLookup()) {
+    if (void* found = layer(name)) return found;
+  }
+  return GetDriverProcAddress(name);
+}
 
 }  // namespace platform

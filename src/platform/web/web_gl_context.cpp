@@ -5,7 +5,6 @@
 #include <emscripten/html5.h>
 
 #include "platform/gl_context.h"
-#include "platform/gl_dispatch_table.h"
 
 namespace platform {
 
@@ -15,9 +14,6 @@ constexpr const char* kCanvas = "#canvas";
 
 // The surface the context is made with: WebGL gives 8 bits a colour.
 constexpr PixelFormat kCanvasFormat{true, 24, 24};
-
-// WebGL 2 is OpenGL ES 3.0: the show can only draw through our layer here.
-GLRenderer gRenderer = GLRenderer::kLayer;
 
 }  // namespace
 
@@ -55,17 +51,6 @@ PixelFormat DescribePixelFormat() { return kCanvasFormat; }
 void EnableVsync() {}
 
 void SwapBuffers(Window*) {}
-
-void SelectGLRenderer(GLRenderer renderer) { gRenderer = renderer; }
-
-GLRenderer SelectedGLRenderer() { return gRenderer; }
-
-void* GetGLProcAddress(const char* name) {
-  if (GLLookup layer = InstalledGLLookup()) {
-    if (void* found = layer(name)) return found;
-  }
-  return GetDriverProcAddress(name);
-}
 
 void* GetDriverProcAddress(const char* name) { return emscripten_webgl_get_proc_address(name); }
 
