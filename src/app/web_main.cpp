@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
   platform::audio::SelectOutput(gStill ? platform::audio::Output::kOffline
                                        : platform::audio::Output::kDevice);
   platform::HoldClocks(gStill);
+  // As in the offline capture, whose pictures a still one must match: the
+  // millisecond clock (the seed of the show's random draws) reads the show's
+  // time, 0 when the stages load.
+  if (gStill) platform::OverrideMilliseconds([] { return 0u; });
   if (!DataSetFound()) {
     platform::page::ShowEnded(kFatalExitCode);
     return kFatalExitCode;
