@@ -9,7 +9,11 @@ Three behaviours are checked:
          from its beginning and plays on;
   still: for a few music orders, index.html?from=ORDER&still=1 shows the same
          picture as the desktop program's own capture of that order's first
-         picture: at least 98% of the pixels within 8/255 in every channel.
+         picture: at least 98% of the pixels within 8/255 in every channel. Each
+         picture is held against two captures: the system driver's (the show as
+         it is meant to look, -renderer gl) and our GL layer's on the desktop
+         (-renderer gles, what the browser build draws with), so a failure says whether the
+         browser build or the layer parted from the driver.
 
 usage: browser_test.py --site build-web/site --program build/bin/vantaris
 """
@@ -32,7 +36,8 @@ import urllib.request
 from pathlib import Path
 
 SKIP = 77
-STILL_ORDERS = (2, 9, 17)
+STILL_ORDERS = (2, 9, 17, 30, 44)  # titles, ripple grid, tunnel, text over scenes, polyhedra
+RENDERERS = ("gl", "gles")  # the system driver, our layer over OpenGL ES 3
 CLOSE_ENOUGH = 8          # per channel, out of 255
 MATCHING_SHARE = 0.98     # of the pixels
 NOT_BLACK_SHARE = 0.01    # of the pixels, brighter than 16/255 somewhere
@@ -164,13 +169,15 @@ def start_chromium(profile):
     return browser, DevTools(pages[0]["webSocketDebuggerUrl"])
 
 
-def desktop_still(program, order, folder):
-    """The desktop capture's first picture at `order`, as a PNG file in `folder`."""
-    out = folder / f"capture{order}"
+def desktop_still(program, order, renderer, folder):
+    """The desktop capture's first picture at `order` drawn by `renderer`, as a
+    PNG file in `folder`."""
+    out = folder / f"capture-{renderer}-{order}"
     part = Path(f"{out}.part")
     first, second = part / "frame000000.png", part / "frame000001.png"
     env = {**os.environ, "SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"}
-    capture = subprocess.Popen([program, "-capture", f"{out}/", "-from", str(order), "-mode", "640x480"],
+    capture = subprocess.Popen([program, "-renderer", renderer, "-capture", f"{out}/", "-from", str(order),
+                                "-mode", "640x480"],
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     # A picture is whole once the next one is begun: the rest of the show is not needed.
     while not second.exists() and capture.poll() is None:
@@ -179,7 +186,7 @@ def desktop_still(program, order, folder):
     _, errors = capture.communicate()
     if not first.exists():
         raise AssertionError(f"the desktop capture at order {order} made no picture: {errors.decode()}")
-    picture = folder / f"still{order}.png"
+    picture = folder / f"still-{renderer}-{order}.png"
     shutil.copy(first, picture)
     return picture
 
@@ -251,14 +258,29 @@ def check_again(page):
     assert later > first, "the music position did not advance in the show played again"
 
 
-def check_still(page, base, order, reference_name):
+def check_still(page, base, order):
+    """The share of the still picture's pixels close to each renderer's capture."""
     page.call("Page.navigate", url=f"{base}index.html?from={order}&still=1")
     page.wait_for("document.body.dataset.state === 'done'", LOAD_TIMEOUT,
                   f"the still picture at order {order} was not done")
-    share = page.evaluate(COMPARE % (reference_name, CLOSE_ENOUGH, CLOSE_ENOUGH, CLOSE_ENOUGH))
-    print(f"still at order {order}: {100 * share:.2f}% of the pixels within {CLOSE_ENOUGH}/255 "
-          "of the desktop capture")
-    assert share >= MATCHING_SHARE, f"the still picture at order {order} differs from the desktop's"
+    shares = {}
+    for renderer in RENDERERS:
+        reference = f"reference/still-{renderer}-{order}.png"
+        shares[renderer] = page.evaluate(COMPARE % (reference, CLOSE_ENOUGH, CLOSE_ENOUGH, CLOSE_ENOUGH))
+    print(f"still at order {order}: " + ", ".join(
+        f"{100 * share:.2f}% of the pixels within {CLOSE_ENOUGH}/255 of the -renderer {renderer} capture"
+        for renderer, share in shares.items()))
+    return shares
+
+
+def still_faults(order, shares):
+    faults = []
+    if shares["gles"] < MATCHING_SHARE:
+        faults.append(f"order {order}: the browser's picture differs from our layer's on the desktop")
+    if shares["gl"] < MATCHING_SHARE:
+        faults.append(f"order {order}: the browser's picture differs from the driver's"
+                      + (" (as our layer's on the desktop does)" if shares["gles"] >= MATCHING_SHARE else ""))
+    return faults
 
 
 def main():
@@ -275,14 +297,18 @@ def main():
             (root / item.name).symlink_to(item.resolve())
         references = root / "reference"
         references.mkdir()
-        stills = {order: desktop_still(args.program, order, references) for order in STILL_ORDERS}
+        for order in STILL_ORDERS:
+            for renderer in RENDERERS:
+                desktop_still(args.program, order, renderer, references)
         server, base = serve(root)
         browser, page = start_chromium(Path(scratch) / "profile")
         try:
             check_play(page, base)
             check_again(page)
-            for order, picture in stills.items():
-                check_still(page, base, order, f"reference/{picture.name}")
+            faults = []
+            for order in STILL_ORDERS:
+                faults += still_faults(order, check_still(page, base, order))
+            assert not faults, "; ".join(faults)
         finally:
             browser.kill()
             browser.wait()
