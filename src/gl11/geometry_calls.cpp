@@ -1,9 +1,10 @@
 // glBegin/glEnd with the current vertex attributes, and display lists. Quads and
-// quad strips become triangles with the diagonal Mesa's draw module uses (from
-// the second vertex to the fourth), so a smoothly shaded quad looks the same as
-// through the driver. A list keeps its geometry in vertex buffers and its other
+// quad strips become triangles split along the diagonals Mesa's draw module
+// uses (a quad's second to fourth vertex; a strip's first to fourth), so smooth
+// shading across them looks the same as through the driver. A list keeps its geometry in vertex buffers and its other
 // calls as closures replayed in order.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -35,18 +36,18 @@ struct Primitive {
 Lists gLists;
 Primitive gPrimitive;
 
-void AddQuad(const std::vector<Vertex>& in, size_t a, size_t b, size_t c, size_t d, std::vector<Vertex>* out) {
-  for (size_t index : {a, b, d, b, c, d}) out->push_back(in[index]);
+void AddTriangles(const std::vector<Vertex>& in, std::initializer_list<size_t> corners, std::vector<Vertex>* out) {
+  for (size_t index : corners) out->push_back(in[index]);
 }
 
 // The ES primitive for `mode` and the vertices it needs.
 GLenum Convert(GLenum mode, const std::vector<Vertex>& in, std::vector<Vertex>* out) {
   switch (mode) {
     case GL_QUADS:
-      for (size_t i = 0; i + 3 < in.size(); i += 4) AddQuad(in, i, i + 1, i + 2, i + 3, out);
+      for (size_t i = 0; i + 3 < in.size(); i += 4) AddTriangles(in, {i, i + 1, i + 3, i + 1, i + 2, i + 3}, out);
       return GL_TRIANGLES;
     case GL_QUAD_STRIP:
-      for (size_t i = 0; i + 3 < in.size(); i += 2) AddQuad(in, i, i + 1, i + 3, i + 2, out);
+      for (size_t i = 0; i + 3 < in.size(); i += 2) AddTriangles(in, {i + 2, i, i + 3, i, i + 1, i + 3}, out);
       return GL_TRIANGLES;
     case GL_POLYGON:
       *out = in;

@@ -7,6 +7,8 @@
 namespace gl11 {
 namespace {
 
+// Point sizes are attenuated by |z| in eye space, as Mesa does, and the fade
+// threshold is not applied (Mesa's state tracker ignores it too).
 // Lighting follows GL 1.1's equation for one light with no attenuation or spot:
 // specular only where the light reaches the front (n.L > 0) and added before
 // texturing (there is no separate specular colour in 1.1). The fog distance is
@@ -33,11 +35,11 @@ uniform ivec2 uTexGen;
 uniform float uPointSize;
 uniform vec3 uPointAttenuation;
 uniform vec3 uPointLimits;
+uniform int uPoints;
 out vec4 vColour;
 out vec2 vTexCoord;
 out float vFogDistance;
 out float vPointSize;
-out float vPointFade;
 
 vec4 Lit(vec3 eye, vec3 normal) {
   vec4 colour = uSceneColour;
@@ -74,8 +76,8 @@ void main() {
   float d = abs(eye.z);
   float size = uPointSize * inversesqrt(uPointAttenuation.x + d * (uPointAttenuation.y + d * uPointAttenuation.z));
   size = clamp(size, uPointLimits.x, uPointLimits.y);
-  vPointFade = size < uPointLimits.z ? (size / uPointLimits.z) * (size / uPointLimits.z) : 1.0;
-  vPointSize = max(size, uPointLimits.z);
+  // Square (aliased) points take a whole number of pixels, at least one.
+  vPointSize = uPoints == 1 ? max(floor(size + 0.5), 1.0) : size;
   gl_PointSize = vPointSize;
   gl_Position = uProjection * eye;
 }
@@ -83,22 +85,37 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
+precision highp int;
 in vec4 vColour;
 in vec2 vTexCoord;
 in float vFogDistance;
 in float vPointSize;
-in float vPointFade;
 uniform sampler2D uTexture;
 uniform int uTexEnv;
+uniform ivec2 uClampToBorder;
+uniform bool uOpaqueBorder;
 uniform int uFogMode;
 uniform vec3 uFogParameters;
 uniform vec4 uFogColour;
 uniform int uPoints;
 out vec4 fragColour;
 
+// GL_CLAMP: the coordinate is clamped to [0, 1] and linear filtering then
+// mixes the border into the outermost half texel, by the weight it would give
+// the texel beyond the edge.
+vec4 Sampled() {
+  vec4 texel = texture(uTexture, vTexCoord);
+  if (uClampToBorder == ivec2(0)) return texel;
+  vec2 size = vec2(textureSize(uTexture, 0));
+  vec2 position = clamp(vTexCoord, 0.0, 1.0) * size - 0.5;
+  vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(uClampToBorder);
+  float kept = (1.0 - border.x) * (1.0 - border.y);
+  return vec4(texel.rgb * kept, uOpaqueBorder ? texel.a : texel.a * kept);
+}
+
 vec4 Textured(vec4 colour) {
   if (uTexEnv == 0) return colour;
-  vec4 texel = texture(uTexture, vTexCoord);
+  vec4 texel = Sampled();
   if (uTexEnv == 1) return colour * texel;
   if (uTexEnv == 2) return vec4(mix(colour.rgb, texel.rgb, texel.a), colour.a);
   return texel;
@@ -113,13 +130,17 @@ float FogFactor() {
 
 void main() {
   vec4 colour = Textured(vColour);
-  if (uPoints != 0) colour.a *= vPointFade;
+  // Smooth points as llvmpipe draws them: round, hard-edged, and inside the
+  // inner radius (radius - 1) their alpha is multiplied by (1 - d) / (1 - k),
+  // which grows above 1 toward the centre (d: squared distance over the squared
+  // radius; k: the inner radius squared, likewise).
   if (uPoints == 2) {
-    float radius = 0.5 * vPointSize;
-    float distance = length(gl_PointCoord - vec2(0.5)) * vPointSize;
-    float coverage = clamp(radius + 0.5 - distance, 0.0, 1.0);
-    if (coverage <= 0.0) discard;
-    colour.a *= coverage;
+    vec2 offset = (gl_PointCoord - vec2(0.5)) * 2.0;
+    float d = dot(offset, offset);
+    if (d > 1.0) discard;
+    float inverseRadius = 2.0 / vPointSize;
+    float k = 1.0 - 2.0 * inverseRadius + inverseRadius * inverseRadius;
+    if (d <= k) colour.a = min(colour.a * (1.0 - d) / (1.0 - k), 1.0);
   }
   if (uFogMode != 0) colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
   fragColour = colour;
@@ -130,7 +151,7 @@ void main() {
   X(uModelView) X(uProjection) X(uNormalMatrix) X(uLighting) X(uLight0) X(uLocalViewer) X(uSceneColour) \
   X(uLightPosition) X(uLightAmbient) X(uLightDiffuse) X(uLightSpecular) X(uMaterialDiffuse)           \
   X(uShininess) X(uTexGen) X(uPointSize) X(uPointAttenuation) X(uPointLimits) X(uTexture) X(uTexEnv)  \
-  X(uFogMode) X(uFogParameters) X(uFogColour) X(uPoints)
+  X(uFogMode) X(uFogParameters) X(uFogColour) X(uPoints) X(uClampToBorder) X(uOpaqueBorder)
 
 struct Uniforms {
 #define VANTARIS_UNIFORM_FIELD(name) GLint name = -1;
@@ -251,6 +272,14 @@ void SetPoints(const AttributeState& s, GLenum mode) {
   es.Uniform3fv(u.uPointLimits, 1, limits);
 }
 
+void SetBorder(const AttributeState& s) {
+  const Uniforms& u = gPipeline.uniforms;
+  const auto found = state.textures.find(s.passedOn.boundTexture);
+  const bool clamped = s.switches.texture2D && found != state.textures.end() && found->second.linear;
+  es.Uniform2i(u.uClampToBorder, clamped && found->second.clampS, clamped && found->second.clampT);
+  es.Uniform1i(u.uOpaqueBorder, clamped && found->second.opaqueBorder);
+}
+
 void SetUniforms(const Matrix4& modelView, const Matrix4& projection, GLenum mode) {
   const AttributeState& s = state.current;
   const Uniforms& u = gPipeline.uniforms;
@@ -262,6 +291,7 @@ void SetUniforms(const Matrix4& modelView, const Matrix4& projection, GLenum mod
   es.Uniform2i(u.uTexGen, TexGenCode(s.switches.texGenS, s.texGenMode[0]),
                TexGenCode(s.switches.texGenT, s.texGenMode[1]));
   es.Uniform1i(u.uTexEnv, TexEnvCode(s));
+  SetBorder(s);
   es.Uniform1i(u.uFogMode, FogCode(s));
   const float fog[3] = {s.fog.density, s.fog.start, s.fog.end};
   es.Uniform3fv(u.uFogParameters, 1, fog);

@@ -1,7 +1,7 @@
 // Textures, pixel transfers, queries and the attribute stacks. Textures go to
 // OpenGL ES nearly as they are: GL 1.1's component counts become the matching
-// unsized formats, and GL_CLAMP (which ES lacks) becomes GL_CLAMP_TO_EDGE, which
-// differs only in the half texel at the edge where GL_CLAMP mixes in the border.
+// unsized formats, and GL_CLAMP (which ES lacks) becomes GL_CLAMP_TO_EDGE, with
+// the border the shaders mix in themselves (TextureInfo).
 #include <cmath>
 #include <string>
 
@@ -64,6 +64,7 @@ void GLAPIENTRY glGenTextures(GLsizei count, GLuint* names) { es.GenTextures(cou
 void GLAPIENTRY glDeleteTextures(GLsizei count, const GLuint* names) {
   for (GLsizei i = 0; i < count; ++i) {
     if (names[i] == state.current.passedOn.boundTexture) state.current.passedOn.boundTexture = 0;
+    state.textures.erase(names[i]);
   }
   es.DeleteTextures(count, names);
 }
@@ -84,11 +85,18 @@ void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
   // ES wants the internal format to be the pixels' own; 1.1's component counts
   // and base formats all mean just that here.
   const bool sized = internalFormat == GL_RGB8 || internalFormat == GL_RGBA8;
+  if (level == 0) {
+    state.textures[state.current.passedOn.boundTexture].opaqueBorder = format == GL_RGB || format == GL_LUMINANCE;
+  }
   es.TexImage2D(target, level, sized ? internalFormat : static_cast<GLint>(format), width, height, 0, format,
                 type, pixels);
 }
 
 void GLAPIENTRY glTexParameteri(GLenum target, GLenum name, GLint value) {
+  TextureInfo& info = state.textures[state.current.passedOn.boundTexture];
+  if (name == GL_TEXTURE_WRAP_S) info.clampS = value == GL_CLAMP;
+  if (name == GL_TEXTURE_WRAP_T) info.clampT = value == GL_CLAMP;
+  if (name == GL_TEXTURE_MAG_FILTER) info.linear = value == GL_LINEAR;
   es.TexParameteri(target, name, IsWrap(name) ? EsWrapMode(value) : value);
 }
 

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "gl11/matrix4.h"
@@ -112,6 +113,16 @@ struct PixelStore {
 constexpr size_t kModelViewStackDepth = 32;
 constexpr size_t kProjectionStackDepth = 32;
 
+// What the shaders must know of a texture to imitate GL_CLAMP, which ES lacks:
+// with linear filtering GL_CLAMP mixes the (black, transparent) border into the
+// outermost half texel; a texture without alpha keeps its alpha of 1 there.
+struct TextureInfo {
+  bool clampS = false;
+  bool clampT = false;
+  bool linear = true;       // magnified with GL_LINEAR
+  bool opaqueBorder = false;
+};
+
 struct LayerState {
   AttributeState current;
   std::vector<AttributeState> attributeStack;
@@ -119,6 +130,7 @@ struct LayerState {
   std::vector<PixelStore> clientAttributeStack;
   std::vector<Matrix4> modelView{Identity()};
   std::vector<Matrix4> projection{Identity()};
+  std::map<GLuint, TextureInfo> textures;
 };
 
 extern LayerState state;

@@ -156,3 +156,9 @@ int64_t FirstPictureOf(const TuneTimeline& timeline, int order) {
                                   [order](int shown) { return shown >= order; });
   return found == timeline.orders.end() ? -1 : found - timeline.orders.begin();
 }
+
+std::string PictureName(int64_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(index));
+  return name;
+}

@@ -35,6 +35,9 @@ struct Picture {
 
 Picture ReadPng(const std::filesystem::path& path);
 
+// The file name of picture `index` in a capture folder ("frame000042.png").
+std::string PictureName(int64_t index);
+
 // A JPEG of the data set, read through XF from `dataFolder`.
 Picture ReadDataPicture(const std::filesystem::path& dataFolder, const char* name);
 

@@ -36,12 +36,6 @@ std::vector<std::string> CaptureCommand(const fs::path& out, const std::vector<s
   return command;
 }
 
-std::string PictureName(int64_t index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(index));
-  return name;
-}
-
 int64_t CountPictures(const fs::path& folder) {
   return std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
                        [](const fs::directory_entry& entry) { return entry.path().extension() == ".png"; });
