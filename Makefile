@@ -23,9 +23,10 @@ build: configure
 run: build
 	@scripts/run-show.sh $(BIN)/vantaris
 
+# The browser's test (label web) needs `make web` first: `make test-web` runs it.
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE web
 
 # Every benchmark program in turn; each ends with its lines of the summary table
 # (`NAME: OURS UNIT vs PEER THEIRS UNIT = RATIOx`), gathered into BENCH_SUMMARY
@@ -71,7 +72,7 @@ serve-web: web
 
 test-web: web
 	@scripts/install-deps.sh browser
-	cd $(BUILD_DIR) && ctest --output-on-failure -L web
+	cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -L web
 
 clean:
 	rm -rf $(BUILD_DIR) build-web/cmake build-web/site res res.vnt res-contact.png vantaris_*.deb
