@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kNoScreenExitCode = 1;
-constexpr int kBadOptionExitCode = 2;
 
 bool HaveScreen() {
   const char* why = "";

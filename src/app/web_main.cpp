@@ -5,6 +5,9 @@
 // without sound on clocks that stand still, left on the canvas and the page
 // told). The frames come from the browser, one per screen refresh; when the
 // show has ended the page is told and may call the entry again.
+#include <cstdio>
+
+#include "app/capture_options.h"
 #include "app/command_line.h"
 #include "app/shell.h"
 #include "app/startup.h"
@@ -65,6 +68,12 @@ bool Turn() {
 
 int main(int argc, char** argv) {
   SetArguments(argc, argv);
+  const FromOption from = ReadFromOption();
+  if (!from.error.empty()) {
+    std::fprintf(stderr, "vantaris: %s\n", from.error.c_str());
+    platform::page::ShowEnded(kBadOptionExitCode);
+    return kBadOptionExitCode;
+  }
   gStill = FindOption("still", 0) != 0;
   gFirstRunSeen = false;
   platform::audio::SelectOutput(gStill ? platform::audio::Output::kOffline
