@@ -149,9 +149,12 @@ def serve(folder):
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
 
-def start_chromium(profile):
-    program = shutil.which("chromium") or missing("chromium is not installed "
-                                                  "(scripts/install-deps.sh browser installs it)")
+def find_chromium():
+    return shutil.which("chromium") or missing("chromium is not installed "
+                                               "(scripts/install-deps.sh browser installs it)")
+
+
+def start_chromium(program, profile):
     browser = subprocess.Popen(
         [program, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
          "--enable-unsafe-swiftshader", "--remote-debugging-port=0", f"--user-data-dir={profile}",
@@ -290,6 +293,7 @@ def main():
     args = options.parse_args()
     if not (args.site / "index.html").exists():
         missing(f"no browser build in {args.site} ('make web' makes it)")
+    chromium = find_chromium()
     with tempfile.TemporaryDirectory() as scratch:
         root = Path(scratch) / "served"
         root.mkdir()
@@ -301,7 +305,7 @@ def main():
             for renderer in RENDERERS:
                 desktop_still(args.program, order, renderer, references)
         server, base = serve(root)
-        browser, page = start_chromium(Path(scratch) / "profile")
+        browser, page = start_chromium(chromium, Path(scratch) / "profile")
         try:
             check_play(page, base)
             check_again(page)
