@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The show's page in headless chromium, driven through the DevTools protocol.
 
-Three behaviours are checked:
+Four behaviours are checked:
   play:  the page loads, Play is clicked (a real mouse click, which lets the page
          start its sound), and a few seconds later the canvas is not black and the
          music position the page reports has moved on;
   again: Esc ends the show, the page offers Play again, and the show starts anew
          from its beginning and plays on;
+  no webgl: a browser without WebGL 2 gets the page's message saying so, and no
+         Play button;
   still: for a few music orders, index.html?from=ORDER&still=1 shows the same
          picture as the desktop program's own capture of that order's first
          picture: at least 98% of the pixels within 8/255 in every channel. Each
@@ -154,11 +156,11 @@ def find_chromium():
                                                "(scripts/install-deps.sh browser installs it)")
 
 
-def start_chromium(program, profile):
+def start_chromium(program, profile, extra=()):
     browser = subprocess.Popen(
         [program, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
          "--enable-unsafe-swiftshader", "--remote-debugging-port=0", f"--user-data-dir={profile}",
-         "--window-size=800,600", "--no-first-run", "--no-default-browser-check", "about:blank"],
+         "--window-size=800,600", "--no-first-run", "--no-default-browser-check", *extra, "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     port_file = Path(profile) / "DevToolsActivePort"
     end = time.monotonic() + 60
@@ -261,6 +263,22 @@ def check_again(page):
     assert later > first, "the music position did not advance in the show played again"
 
 
+def check_no_webgl(chromium, base, profile):
+    browser, page = start_chromium(chromium, profile, ["--disable-webgl2"])
+    try:
+        page.call("Page.navigate", url=base + "index.html")
+        page.wait_for("document.body.dataset.state === 'nowebgl'", LOAD_TIMEOUT,
+                      "a browser without WebGL 2 was not told")
+        message = page.evaluate("document.getElementById('message').textContent")
+        play = page.evaluate("getComputedStyle(document.getElementById('play')).display")
+    finally:
+        browser.kill()
+        browser.wait()
+    print(f"no webgl: \"{message}\"")
+    assert "needs WebGL 2" in message, f"the message does not say WebGL 2 is needed: {message}"
+    assert play == "none", "a Play button is offered without WebGL 2"
+
+
 def check_still(page, base, order):
     """The share of the still picture's pixels close to each renderer's capture."""
     page.call("Page.navigate", url=f"{base}index.html?from={order}&still=1")
@@ -286,6 +304,20 @@ def still_faults(order, shares):
     return faults
 
 
+def check_show(chromium, base, profile):
+    browser, page = start_chromium(chromium, profile)
+    try:
+        check_play(page, base)
+        check_again(page)
+        faults = []
+        for order in STILL_ORDERS:
+            faults += still_faults(order, check_still(page, base, order))
+        assert not faults, "; ".join(faults)
+    finally:
+        browser.kill()
+        browser.wait()
+
+
 def main():
     options = argparse.ArgumentParser()
     options.add_argument("--site", required=True, type=Path)
@@ -305,17 +337,10 @@ def main():
             for renderer in RENDERERS:
                 desktop_still(args.program, order, renderer, references)
         server, base = serve(root)
-        browser, page = start_chromium(chromium, Path(scratch) / "profile")
         try:
-            check_play(page, base)
-            check_again(page)
-            faults = []
-            for order in STILL_ORDERS:
-                faults += still_faults(order, check_still(page, base, order))
-            assert not faults, "; ".join(faults)
+            check_show(chromium, base, Path(scratch) / "profile")
+            check_no_webgl(chromium, base, Path(scratch) / "profile-nowebgl")
         finally:
-            browser.kill()
-            browser.wait()
             server.shutdown()
     print("the show plays in the browser")
 
