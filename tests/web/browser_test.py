@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The show's page in headless chromium, driven through the DevTools protocol.
 
-Four behaviours are checked:
+Five behaviours are checked:
   play:  the page loads, Play is clicked (a real mouse click, which lets the page
          start its sound), and a few seconds later the canvas is not black and the
          music position the page reports has moved on;
+  review: the review keys reach the show: Space holds the music position, Right
+         brings the held show to the next order, Space again lets it go on;
   again: Esc ends the show, the page offers Play again, and the show starts anew
          from its beginning and plays on;
   no webgl: a browser without WebGL 2 gets the page's message saying so, and no
@@ -241,14 +243,40 @@ def check_play(page, base):
     assert lit >= NOT_BLACK_SHARE, "the canvas is black after a few seconds of the show"
 
 
-def press_escape(page):
+KEYS = {"Escape": ("Escape", 27), " ": ("Space", 32), "ArrowRight": ("ArrowRight", 39)}
+
+
+def press(page, key):
+    code, key_code = KEYS[key]
     for kind in ("keyDown", "keyUp"):
-        page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
-                  windowsVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
+
+
+def position(page):
+    return page.evaluate("window.vantarisPosition")
+
+
+def check_review(page):
+    press(page, " ")
+    time.sleep(0.5)
+    held = position(page)
+    time.sleep(1.0)
+    assert position(page) == held, "Space did not hold the show"
+    # Paused, so the next order is the held one's and no later.
+    press(page, "ArrowRight")
+    time.sleep(1.0)
+    moved = position(page)
+    assert moved >> 16 == (held >> 16) + 1, "Right did not bring the show to the next order"
+    press(page, " ")
+    time.sleep(1.5)
+    going = position(page)
+    print(f"review: held at {held >> 16}:{held & 0xFFFF}, Right brought it to {moved >> 16}:{moved & 0xFFFF}, "
+          f"Space let it go on to {going >> 16}:{going & 0xFFFF}")
+    assert going > moved, "Space again did not let the show go on"
 
 
 def check_again(page):
-    press_escape(page)
+    press(page, "Escape")
     page.wait_for("document.body.dataset.state === 'ended'", 30, "Esc did not end the show")
     label = page.evaluate("document.getElementById('play').textContent")
     assert label == "Play again", f"the page offers '{label}' after the show, not 'Play again'"
@@ -308,6 +336,7 @@ def check_show(chromium, base, profile):
     browser, page = start_chromium(chromium, profile)
     try:
         check_play(page, base)
+        check_review(page)
         check_again(page)
         faults = []
         for order in STILL_ORDERS:
