@@ -1,6 +1,9 @@
 #include "gl11/pipeline.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 
 #include "gl11/es3_calls.h"
 
@@ -13,7 +16,7 @@ namespace {
 // specular only where the light reaches the front (n.L > 0) and added before
 // texturing (there is no separate specular colour in 1.1). The fog distance is
 // |z| in eye space, as Mesa computes it by default.
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexCoord;
@@ -21,9 +24,6 @@ layout(location = 3) in vec4 aColour;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uLighting;
-uniform bool uLight0;
-uniform bool uLocalViewer;
 uniform vec4 uSceneColour;
 uniform vec4 uLightPosition;
 uniform vec4 uLightAmbient;
@@ -31,21 +31,27 @@ uniform vec4 uLightDiffuse;
 uniform vec4 uLightSpecular;
 uniform vec4 uMaterialDiffuse;
 uniform float uShininess;
-uniform ivec2 uTexGen;
 uniform float uPointSize;
 uniform vec3 uPointAttenuation;
 uniform vec3 uPointLimits;
-uniform int uPoints;
+// Only the varyings a draw uses, so that llvmpipe sees as simple a program as
+// the driver's own and can take the same fast paths.
 out vec4 vColour;
+#if TEX_ENV != 0
 out vec2 vTexCoord;
+#endif
+#if FOG_MODE != 0
 out float vFogDistance;
+#endif
+#if POINTS == 2
 out float vPointSize;
+#endif
 
 vec4 Lit(vec3 eye, vec3 normal) {
   vec4 colour = uSceneColour;
-  if (uLight0) {
+  if (LIGHT0) {
     vec3 toLight = normalize(uLightPosition.w != 0.0 ? uLightPosition.xyz - eye : uLightPosition.xyz);
-    vec3 toViewer = uLocalViewer ? normalize(-eye) : vec3(0.0, 0.0, 1.0);
+    vec3 toViewer = LOCAL_VIEWER ? normalize(-eye) : vec3(0.0, 0.0, 1.0);
     float facing = dot(normal, toLight);
     colour.rgb += uLightAmbient.rgb;
     if (facing > 0.0) {
@@ -66,75 +72,101 @@ float Generated(int mode, float sphere, float reflection, float given) {
 void main() {
   vec4 eye = uModelView * aPosition;
   vec3 normal = uNormalMatrix * aNormal;
-  vColour = uLighting ? Lit(eye.xyz, normal) : aColour;
+  vColour = LIGHTING ? Lit(eye.xyz, normal) : aColour;
+#if TEX_ENV != 0
   vec3 u = normalize(eye.xyz);
   vec3 r = u - 2.0 * normal * dot(normal, u);
   float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
-  vTexCoord = vec2(Generated(uTexGen.x, r.x / m + 0.5, r.x, aTexCoord.x),
-                   Generated(uTexGen.y, r.y / m + 0.5, r.y, aTexCoord.y));
+  vTexCoord = vec2(Generated(TEXGEN.x, r.x / m + 0.5, r.x, aTexCoord.x),
+                   Generated(TEXGEN.y, r.y / m + 0.5, r.y, aTexCoord.y));
+#endif
+#if FOG_MODE != 0
   vFogDistance = abs(eye.z);
+#endif
+#if POINTS != 0
   float d = abs(eye.z);
   float size = uPointSize * inversesqrt(uPointAttenuation.x + d * (uPointAttenuation.y + d * uPointAttenuation.z));
   size = clamp(size, uPointLimits.x, uPointLimits.y);
   // Square (aliased) points take a whole number of pixels, at least one.
-  vPointSize = uPoints == 1 ? max(floor(size + 0.5), 1.0) : size;
-  gl_PointSize = vPointSize;
+  size = POINTS == 1 ? max(floor(size + 0.5), 1.0) : size;
+  gl_PointSize = size;
+#endif
+#if POINTS == 2
+  vPointSize = size;
+#endif
   gl_Position = uProjection * eye;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kFragmentShader = R"(
 precision highp float;
 precision highp int;
 in vec4 vColour;
+#if TEX_ENV != 0
 in vec2 vTexCoord;
+#endif
+#if FOG_MODE != 0
 in float vFogDistance;
+#endif
+#if POINTS == 2
 in float vPointSize;
+#endif
 uniform sampler2D uTexture;
-uniform int uTexEnv;
-uniform ivec2 uClampToBorder;
-uniform bool uOpaqueBorder;
-uniform int uFogMode;
 uniform vec3 uFogParameters;
 uniform vec4 uFogColour;
-uniform int uPoints;
 out vec4 fragColour;
 
-// GL_CLAMP: the coordinate is clamped to [0, 1] and linear filtering then
-// mixes the border into the outermost half texel, by the weight it would give
-// the texel beyond the edge.
+#if TEX_ENV != 0
+// GL_CLAMP: the coordinate is clamped to [0, 1] (the texture wraps mirrored,
+// which then reads as clamped to the edge), and linear filtering mixes the
+// border into the outermost half texel, by the weight it would give the texel
+// beyond the edge.
 vec4 Sampled() {
-  vec4 texel = texture(uTexture, vTexCoord);
-  if (uClampToBorder == ivec2(0)) return texel;
+  if (CLAMP_TO_BORDER == ivec2(0)) return texture(uTexture, vTexCoord);
+  vec2 coordinate = mix(vTexCoord, clamp(vTexCoord, 0.0, 1.0), vec2(CLAMP_TO_BORDER));
+  vec4 texel = texture(uTexture, coordinate);
+  if (!BORDER_MIX) return texel;
   vec2 size = vec2(textureSize(uTexture, 0));
-  vec2 position = clamp(vTexCoord, 0.0, 1.0) * size - 0.5;
-  vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(uClampToBorder);
+  vec2 position = coordinate * size - 0.5;
+  vec2 border = (max(-position, 0.0) + max(position - (size - 1.0), 0.0)) * vec2(CLAMP_TO_BORDER);
   float kept = (1.0 - border.x) * (1.0 - border.y);
-  return vec4(texel.rgb * kept, uOpaqueBorder ? texel.a : texel.a * kept);
+  return vec4(texel.rgb * kept, OPAQUE_TEXTURE ? texel.a : texel.a * kept);
 }
 
 vec4 Textured(vec4 colour) {
-  if (uTexEnv == 0) return colour;
+  if (TEX_ENV == 0) return colour;
   vec4 texel = Sampled();
-  if (uTexEnv == 1) return colour * texel;
-  if (uTexEnv == 2) return vec4(mix(colour.rgb, texel.rgb, texel.a), colour.a);
+  if (TEX_ENV == 1) return colour * texel;
+  // Decal over a texture without alpha is the texture's colour itself, as the
+  // driver's own program has it (the same sum would round differently).
+  if (TEX_ENV == 2 && OPAQUE_TEXTURE) return vec4(texel.rgb, colour.a);
+  if (TEX_ENV == 2) return vec4(mix(colour.rgb, texel.rgb, texel.a), colour.a);
   return texel;
 }
 
+#endif
+
+#if FOG_MODE != 0
 float FogFactor() {
   float z = vFogDistance;
-  if (uFogMode == 1) return exp(-uFogParameters.x * z);
-  if (uFogMode == 2) return exp(-(uFogParameters.x * z) * (uFogParameters.x * z));
+  if (FOG_MODE == 1) return exp(-uFogParameters.x * z);
+  if (FOG_MODE == 2) return exp(-(uFogParameters.x * z) * (uFogParameters.x * z));
   return (uFogParameters.z - z) / (uFogParameters.z - uFogParameters.y);
 }
+#endif
 
 void main() {
+#if TEX_ENV != 0
   vec4 colour = Textured(vColour);
+#else
+  vec4 colour = vColour;
+#endif
   // Smooth points as llvmpipe draws them: round, hard-edged, and inside the
   // inner radius (radius - 1) their alpha is multiplied by (1 - d) / (1 - k),
   // which grows above 1 toward the centre (d: squared distance over the squared
   // radius; k: the inner radius squared, likewise).
-  if (uPoints == 2) {
+#if POINTS == 2
+  {
     vec2 offset = (gl_PointCoord - vec2(0.5)) * 2.0;
     float d = dot(offset, offset);
     if (d > 1.0) discard;
@@ -142,16 +174,18 @@ void main() {
     float k = 1.0 - 2.0 * inverseRadius + inverseRadius * inverseRadius;
     if (d <= k) colour.a = min(colour.a * (1.0 - d) / (1.0 - k), 1.0);
   }
-  if (uFogMode != 0) colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
+#endif
+#if FOG_MODE != 0
+  colour.rgb = mix(uFogColour.rgb, colour.rgb, clamp(FogFactor(), 0.0, 1.0));
+#endif
   fragColour = colour;
 }
 )";
 
 #define VANTARIS_UNIFORMS(X)                                                                          \
-  X(uModelView) X(uProjection) X(uNormalMatrix) X(uLighting) X(uLight0) X(uLocalViewer) X(uSceneColour) \
-  X(uLightPosition) X(uLightAmbient) X(uLightDiffuse) X(uLightSpecular) X(uMaterialDiffuse)           \
-  X(uShininess) X(uTexGen) X(uPointSize) X(uPointAttenuation) X(uPointLimits) X(uTexture) X(uTexEnv)  \
-  X(uFogMode) X(uFogParameters) X(uFogColour) X(uPoints) X(uClampToBorder) X(uOpaqueBorder)
+  X(uModelView) X(uProjection) X(uNormalMatrix) X(uSceneColour) X(uLightPosition) X(uLightAmbient)    \
+  X(uLightDiffuse) X(uLightSpecular) X(uMaterialDiffuse) X(uShininess) X(uPointSize)                  \
+  X(uPointAttenuation) X(uPointLimits) X(uTexture) X(uFogParameters) X(uFogColour)
 
 struct Uniforms {
 #define VANTARIS_UNIFORM_FIELD(name) GLint name = -1;
@@ -159,19 +193,70 @@ struct Uniforms {
 #undef VANTARIS_UNIFORM_FIELD
 };
 
+// The switches of the fixed-function state, compiled into each program as
+// constants: llvmpipe then runs only the code a draw needs, as the driver's own
+// generated shaders do.
+struct ShaderSwitches {
+  int lighting = 0;
+  int light0 = 0;
+  int localViewer = 0;
+  int texGenS = 0;  // 0 none, 1 sphere map, 2 reflection map
+  int texGenT = 0;
+  int points = 0;   // 0 not points, 1 square, 2 smooth
+  int texEnv = 0;   // 0 no texture, 1 modulate, 2 decal, 3 replace
+  int clampS = 0;   // GL_CLAMP to imitate on this axis
+  int clampT = 0;
+  int borderMix = 0;  // and its border, mixed in by linear filtering
+  int opaqueTexture = 0;  // a texture without alpha (RGB, luminance)
+  int fogMode = 0;  // 0 none, 1 exp, 2 exp2, 3 linear
+
+  uint32_t Key() const {
+    uint32_t key = 0;
+    for (int value : {lighting, light0, localViewer, texGenS, texGenT, points, texEnv, clampS, clampT,
+                      opaqueTexture, fogMode, borderMix}) {
+      key = key * 4 + static_cast<uint32_t>(value);
+    }
+    return key;
+  }
+
+  std::string Defines() const {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "#version 300 es\n#define LIGHTING %s\n#define LIGHT0 %s\n#define LOCAL_VIEWER %s\n"
+                  "#define TEXGEN ivec2(%d, %d)\n#define POINTS %d\n#define TEX_ENV %d\n"
+                  "#define CLAMP_TO_BORDER ivec2(%d, %d)\n#define BORDER_MIX %s\n#define OPAQUE_TEXTURE %s\n"
+                  "#define FOG_MODE %d\n",
+                  lighting ? "true" : "false", light0 ? "true" : "false", localViewer ? "true" : "false", texGenS,
+                  texGenT, points, texEnv, clampS, clampT, borderMix ? "true" : "false", opaqueTexture ? "true" : "false",
+                  fogMode);
+    return text;
+  }
+};
+
+struct Program {
+  GLuint name = 0;
+  Uniforms uniforms;
+};
+
 struct Pipeline {
-  GLuint program = 0;
+  std::map<uint32_t, Program> programs;
+  const Program* current = nullptr;
   GLuint vertexArray = 0;
   GLuint streamBuffer = 0;
   GLuint pixelTexture = 0;
-  Uniforms uniforms;
+  // What the context was last given by us; ImGui's renderer puts back what it
+  // changes, so these stay true between our draws.
+  GLuint usedProgram = 0;
+  GLuint describedBuffer = 0;
+  bool failed = false;  // a variant did not compile: said once, nothing drawn
 };
 
 Pipeline gPipeline;
 
-GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
+GLuint CompileShader(GLenum kind, const std::string& defines, const char* body, std::string* error) {
   const GLuint shader = es.CreateShader(kind);
-  es.ShaderSource(shader, 1, &source, nullptr);
+  const char* sources[] = {defines.c_str(), body};
+  es.ShaderSource(shader, 2, sources, nullptr);
   es.CompileShader(shader);
   GLint compiled = 0;
   es.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -183,9 +268,10 @@ GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
   return 0;
 }
 
-GLuint LinkProgram(std::string* error) {
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
-  const GLuint fragment = vertex != 0 ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+GLuint LinkProgram(const ShaderSwitches& switches, std::string* error) {
+  const std::string defines = switches.Defines();
+  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, defines, kVertexShader, error);
+  const GLuint fragment = vertex != 0 ? CompileShader(GL_FRAGMENT_SHADER, defines, kFragmentShader, error) : 0;
   if (fragment == 0) {
     if (vertex != 0) es.DeleteShader(vertex);
     return 0;
@@ -244,11 +330,49 @@ int FogCode(const AttributeState& s) {
   return 3;
 }
 
+ShaderSwitches SwitchesFor(const AttributeState& s, GLenum mode) {
+  ShaderSwitches switches;
+  switches.lighting = s.switches.lighting;
+  switches.light0 = s.switches.light0;
+  switches.localViewer = s.localViewer;
+  switches.texGenS = TexGenCode(s.switches.texGenS, s.texGenMode[0]);
+  switches.texGenT = TexGenCode(s.switches.texGenT, s.texGenMode[1]);
+  switches.points = mode != GL_POINTS ? 0 : s.switches.pointSmooth ? 2 : 1;
+  switches.texEnv = TexEnvCode(s);
+  const auto found = state.textures.find(s.passedOn.boundTexture);
+  if (switches.texEnv != 0 && found != state.textures.end()) {
+    switches.opaqueTexture = !found->second.hasAlpha;
+    switches.clampS = found->second.clampS;
+    switches.clampT = found->second.clampT;
+    switches.borderMix = found->second.linear;
+  }
+  switches.fogMode = FogCode(s);
+  return switches;
+}
+
+// The program for `switches`, compiled the first time it is wanted.
+const Program* ProgramFor(const ShaderSwitches& switches) {
+  const auto found = gPipeline.programs.find(switches.Key());
+  if (found != gPipeline.programs.end()) return &found->second;
+  std::string error;
+  Program program;
+  program.name = LinkProgram(switches, &error);
+  if (program.name == 0) {
+    if (!gPipeline.failed) std::fprintf(stderr, "vantaris: the GL layer cannot draw: %s\n", error.c_str());
+    gPipeline.failed = true;
+    return nullptr;
+  }
+#define VANTARIS_UNIFORM_FIND(uniform) program.uniforms.uniform = es.GetUniformLocation(program.name, #uniform);
+  VANTARIS_UNIFORMS(VANTARIS_UNIFORM_FIND)
+#undef VANTARIS_UNIFORM_FIND
+  es.UseProgram(program.name);
+  gPipeline.usedProgram = program.name;
+  es.Uniform1i(program.uniforms.uTexture, 0);
+  return &gPipeline.programs.emplace(switches.Key(), program).first->second;
+}
+
 void SetLighting(const AttributeState& s) {
-  const Uniforms& u = gPipeline.uniforms;
-  es.Uniform1i(u.uLighting, s.switches.lighting);
-  es.Uniform1i(u.uLight0, s.switches.light0);
-  es.Uniform1i(u.uLocalViewer, s.localViewer);
+  const Uniforms& u = gPipeline.current->uniforms;
   // The terms that do not depend on the vertex, summed once here.
   const Material& m = s.material;
   const Colour scene = Product(m.ambient, s.lightModelAmbient);
@@ -262,60 +386,69 @@ void SetLighting(const AttributeState& s) {
   es.Uniform1f(u.uShininess, m.shininess);
 }
 
-void SetPoints(const AttributeState& s, GLenum mode) {
-  const Uniforms& u = gPipeline.uniforms;
-  const bool points = mode == GL_POINTS;
-  es.Uniform1i(u.uPoints, points ? (s.switches.pointSmooth ? 2 : 1) : 0);
+void SetPoints(const AttributeState& s) {
+  const Uniforms& u = gPipeline.current->uniforms;
   es.Uniform1f(u.uPointSize, s.point.size);
   es.Uniform3fv(u.uPointAttenuation, 1, s.point.attenuation.data());
   const float limits[3] = {s.point.sizeMin, s.point.sizeMax, s.point.fadeThreshold};
   es.Uniform3fv(u.uPointLimits, 1, limits);
 }
 
-void SetBorder(const AttributeState& s) {
-  const Uniforms& u = gPipeline.uniforms;
-  const auto found = state.textures.find(s.passedOn.boundTexture);
-  const bool clamped = s.switches.texture2D && found != state.textures.end() && found->second.linear;
-  es.Uniform2i(u.uClampToBorder, clamped && found->second.clampS, clamped && found->second.clampT);
-  es.Uniform1i(u.uOpaqueBorder, clamped && found->second.opaqueBorder);
-}
-
-void SetUniforms(const Matrix4& modelView, const Matrix4& projection, GLenum mode) {
+void SetUniforms(const Matrix4& modelView, const Matrix4& projection, const ShaderSwitches& switches) {
   const AttributeState& s = state.current;
-  const Uniforms& u = gPipeline.uniforms;
+  const Uniforms& u = gPipeline.current->uniforms;
   es.UniformMatrix4fv(u.uModelView, 1, GL_FALSE, modelView.data());
   es.UniformMatrix4fv(u.uProjection, 1, GL_FALSE, projection.data());
-  es.UniformMatrix3fv(u.uNormalMatrix, 1, GL_FALSE, NormalMatrix(modelView).data());
-  SetLighting(s);
-  SetPoints(s, mode);
-  es.Uniform2i(u.uTexGen, TexGenCode(s.switches.texGenS, s.texGenMode[0]),
-               TexGenCode(s.switches.texGenT, s.texGenMode[1]));
-  es.Uniform1i(u.uTexEnv, TexEnvCode(s));
-  SetBorder(s);
-  es.Uniform1i(u.uFogMode, FogCode(s));
+  if (switches.lighting || switches.texGenS || switches.texGenT) {
+    es.UniformMatrix3fv(u.uNormalMatrix, 1, GL_FALSE, NormalMatrix(modelView).data());
+  }
+  if (switches.lighting) SetLighting(s);
+  if (switches.points) SetPoints(s);
+  if (switches.fogMode == 0) return;
   const float fog[3] = {s.fog.density, s.fog.start, s.fog.end};
   es.Uniform3fv(u.uFogParameters, 1, fog);
   es.Uniform4fv(u.uFogColour, 1, s.fog.colour.data());
 }
 
-// Others (ImGui's renderer) may have changed the program and bindings since.
-void BindPipeline(GLuint buffer) {
-  es.UseProgram(gPipeline.program);
+// Chooses the program for the current state and `mode`, and binds it with the
+// vertices of `buffer`: others (ImGui's renderer) may have changed the program
+// and bindings since. False when no program can draw.
+bool BindPipeline(GLuint buffer, GLenum mode, const Matrix4& modelView, const Matrix4& projection) {
+  const ShaderSwitches switches = SwitchesFor(state.current, mode);
+  gPipeline.current = ProgramFor(switches);
+  if (gPipeline.current == nullptr) return false;
+  if (gPipeline.usedProgram != gPipeline.current->name) {
+    es.UseProgram(gPipeline.current->name);
+    gPipeline.usedProgram = gPipeline.current->name;
+  }
   es.BindVertexArray(gPipeline.vertexArray);
   es.BindBuffer(GL_ARRAY_BUFFER, buffer);
-  DescribeVertexLayout();
+  // The vertex array keeps its layout, tied to the buffer it was described with.
+  if (gPipeline.describedBuffer != buffer) {
+    DescribeVertexLayout();
+    gPipeline.describedBuffer = buffer;
+  }
+  SetUniforms(modelView, projection, switches);
+  return true;
+}
+
+void StreamVertices(const std::vector<Vertex>& vertices, GLenum mode, const Matrix4& modelView,
+                    const Matrix4& projection) {
+  if (vertices.empty()) return;
+  if (!BindPipeline(gPipeline.streamBuffer, mode, modelView, projection)) return;
+  // A fresh store each time: the driver need not wait for the previous draw.
+  es.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                GL_STREAM_DRAW);
+  es.DrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
 }
 
 }  // namespace
 
 bool StartPipeline(std::string* error) {
-  gPipeline.program = LinkProgram(error);
-  if (gPipeline.program == 0) return false;
-#define VANTARIS_UNIFORM_FIND(name) gPipeline.uniforms.name = es.GetUniformLocation(gPipeline.program, #name);
-  VANTARIS_UNIFORMS(VANTARIS_UNIFORM_FIND)
-#undef VANTARIS_UNIFORM_FIND
-  es.UseProgram(gPipeline.program);
-  es.Uniform1i(gPipeline.uniforms.uTexture, 0);
+  // The plainest program first: a context that cannot compile it cannot serve.
+  const GLuint plain = LinkProgram(ShaderSwitches{}, error);
+  if (plain == 0) return false;
+  es.DeleteProgram(plain);
   es.GenVertexArrays(1, &gPipeline.vertexArray);
   es.GenBuffers(1, &gPipeline.streamBuffer);
   es.GenTextures(1, &gPipeline.pixelTexture);
@@ -323,11 +456,11 @@ bool StartPipeline(std::string* error) {
 }
 
 void StopPipeline() {
-  if (gPipeline.program == 0) return;
+  if (gPipeline.vertexArray == 0) return;
   es.DeleteTextures(1, &gPipeline.pixelTexture);
   es.DeleteBuffers(1, &gPipeline.streamBuffer);
   es.DeleteVertexArrays(1, &gPipeline.vertexArray);
-  es.DeleteProgram(gPipeline.program);
+  for (const auto& [key, program] : gPipeline.programs) es.DeleteProgram(program.name);
   gPipeline = Pipeline{};
 }
 
@@ -342,24 +475,19 @@ StoredVertices StoreVertices(const std::vector<Vertex>& vertices, GLenum mode) {
 }
 
 void ReleaseVertices(StoredVertices* stored) {
+  // A new buffer may get the same name: the layout must then be described anew.
+  if (stored->buffer == gPipeline.describedBuffer) gPipeline.describedBuffer = 0;
   if (stored->buffer != 0) es.DeleteBuffers(1, &stored->buffer);
   *stored = StoredVertices{};
 }
 
 void DrawVertices(const std::vector<Vertex>& vertices, GLenum mode) {
-  if (vertices.empty()) return;
-  BindPipeline(gPipeline.streamBuffer);
-  // A fresh store each time: the driver need not wait for the previous draw.
-  es.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                GL_STREAM_DRAW);
-  SetUniforms(state.modelView.back(), state.projection.back(), mode);
-  es.DrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  StreamVertices(vertices, mode, state.modelView.back(), state.projection.back());
 }
 
 void DrawStoredVertices(const StoredVertices& stored) {
   if (stored.count == 0) return;
-  BindPipeline(stored.buffer);
-  SetUniforms(state.modelView.back(), state.projection.back(), stored.mode);
+  if (!BindPipeline(stored.buffer, stored.mode, state.modelView.back(), state.projection.back())) return;
   es.DrawArrays(stored.mode, 0, stored.count);
 }
 
@@ -390,10 +518,8 @@ void DrawPixelRectangle(int x, int y, int width, int height, const void* rgba, G
   state.current.switches = Switches{};
   state.current.switches.texture2D = true;
   state.current.texEnvMode = GL_REPLACE;
-  BindPipeline(gPipeline.streamBuffer);
-  es.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(Vertex)), quad.data(), GL_STREAM_DRAW);
-  SetUniforms(Identity(), Identity(), GL_TRIANGLES);
-  es.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad.size()));
+  state.current.passedOn.boundTexture = gPipeline.pixelTexture;
+  StreamVertices(quad, GL_TRIANGLES, Identity(), Identity());
   state.current = kept;
   es.BindTexture(GL_TEXTURE_2D, kept.passedOn.boundTexture);
   es.PixelStorei(GL_UNPACK_ALIGNMENT, state.pixelStore.unpackAlignment);

@@ -1,7 +1,7 @@
 // Textures, pixel transfers, queries and the attribute stacks. Textures go to
 // OpenGL ES nearly as they are: GL 1.1's component counts become the matching
-// unsized formats, and GL_CLAMP (which ES lacks) becomes GL_CLAMP_TO_EDGE, with
-// the border the shaders mix in themselves (TextureInfo).
+// unsized formats, and GL_CLAMP (which ES lacks) is imitated by the shaders
+// (TextureInfo).
 #include <cmath>
 #include <string>
 
@@ -13,7 +13,11 @@
 namespace gl11 {
 namespace {
 
-GLint EsWrapMode(GLint mode) { return mode == GL_CLAMP ? GL_CLAMP_TO_EDGE : mode; }
+// The shaders clamp GL_CLAMP's coordinates themselves; mirrored wrapping then
+// reads the edge texel where the filter reaches past the edge, as clamping to
+// the edge would, and keeps llvmpipe on the same (floating-point) filtering
+// path that its GL_CLAMP takes.
+GLint EsWrapMode(GLint mode) { return mode == GL_CLAMP ? GL_MIRRORED_REPEAT : mode; }
 
 bool IsWrap(GLenum name) { return name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T; }
 
@@ -86,7 +90,7 @@ void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
   // and base formats all mean just that here.
   const bool sized = internalFormat == GL_RGB8 || internalFormat == GL_RGBA8;
   if (level == 0) {
-    state.textures[state.current.passedOn.boundTexture].opaqueBorder = format == GL_RGB || format == GL_LUMINANCE;
+    state.textures[state.current.passedOn.boundTexture].hasAlpha = format == GL_RGBA || format == GL_LUMINANCE_ALPHA;
   }
   es.TexImage2D(target, level, sized ? internalFormat : static_cast<GLint>(format), width, height, 0, format,
                 type, pixels);

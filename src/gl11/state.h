@@ -113,14 +113,15 @@ struct PixelStore {
 constexpr size_t kModelViewStackDepth = 32;
 constexpr size_t kProjectionStackDepth = 32;
 
-// What the shaders must know of a texture to imitate GL_CLAMP, which ES lacks:
-// with linear filtering GL_CLAMP mixes the (black, transparent) border into the
+// What the shaders must know of a texture: whether it has alpha (the decal
+// environment depends on it), and how to imitate GL_CLAMP, which ES lacks: with
+// linear filtering GL_CLAMP mixes the (black, transparent) border into the
 // outermost half texel; a texture without alpha keeps its alpha of 1 there.
 struct TextureInfo {
   bool clampS = false;
   bool clampT = false;
-  bool linear = true;       // magnified with GL_LINEAR
-  bool opaqueBorder = false;
+  bool linear = true;  // magnified with GL_LINEAR
+  bool hasAlpha = true;
 };
 
 struct LayerState {

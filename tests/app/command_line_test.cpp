@@ -96,6 +96,34 @@ TEST(ReadQualityOption, AcceptsTheListedValuesOnly) {
   }
 }
 
+TEST(ReadRendererOption, NamesTheDriverOrTheLayer) {
+  using platform::GLRenderer;
+  struct Case {
+    std::vector<std::string> args;
+    GLRenderer renderer;
+    const char* error;  // a part of the message, or "" for none
+  };
+  const Case cases[] = {
+      {{"vantaris"}, GLRenderer::kDriver, ""},
+      {{"vantaris", "-renderer", "gl"}, GLRenderer::kDriver, ""},
+      {{"vantaris", "-renderer", "gles"}, GLRenderer::kLayer, ""},
+      {{"vantaris", "/RENDERER", "gles"}, GLRenderer::kLayer, ""},
+      {{"vantaris", "-renderer", "vulkan"}, GLRenderer::kDriver, "-renderer wants gl or gles, not \"vulkan\""},
+      {{"vantaris", "-renderer"}, GLRenderer::kDriver, "-renderer needs a name"},
+  };
+  for (const Case& c : cases) {
+    Arguments args(c.args);
+    const RendererOption option = ReadRendererOption();
+    const std::string given = c.args.size() > 2 ? c.args[2] : "(none)";
+    EXPECT_EQ(option.renderer, c.renderer) << given;
+    if (*c.error == '\0') {
+      EXPECT_EQ(option.error, "") << given;
+    } else {
+      EXPECT_NE(option.error.find(c.error), std::string::npos) << option.error;
+    }
+  }
+}
+
 TEST(SetupTables, RowsGiveTheirModes) {
   const ChosenMode first = ModeFromRows(0, 0);
   EXPECT_EQ(first.width, 640);

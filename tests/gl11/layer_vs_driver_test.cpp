@@ -4,7 +4,6 @@
 // driver's picture is the expected value; the goal is the one the whole show
 // meets (99% of pixels within 4/255, mean difference at most 1/255).
 #include <gtest/gtest.h>
-#include <png.h> // DEBUGDUMP
 
 #include <cmath>
 #include <string>
@@ -329,14 +328,45 @@ void DecalAndClampedTextures() {
   TexturedQuad(0.5f);
 }
 
-void OnePointTMP() { // TMP
-  glDisable(GL_DEPTH_TEST); glClearColor(0,0,0,1); glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_POINT_SMOOTH); glEnable(GL_BLEND); glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glPointSize(getenv("PS") ? atof(getenv("PS")) : 20.0f); glColor4f(1,1,1,getenv("PA") ? atof(getenv("PA")) : 1.0f);
-  if (platform::InstalledGLLookup() == nullptr) { float r[2]; glGetFloatv(GL_POINT_SIZE_RANGE, r); float q[2]; glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, q); float m; glGetFloatv(GL_POINT_SIZE_MAX_EXT, &m); printf("range %f %f aliased %f %f max %f\n", r[0], r[1], q[0], q[1], m); }
-  if (getenv("ATT")) { const GLfloat attenuation[3] = {346.5625f, -360.0f, 93.75f}; glPointParameterfvEXT(GL_DISTANCE_ATTENUATION_EXT, attenuation); }
-  if (getenv("SQ")) glDisable(GL_POINT_SMOOTH);
-  glBegin(GL_POINTS); glVertex3f(getenv("PX") ? atof(getenv("PX")) : 0.0f, getenv("PX") ? 0.7f * atof(getenv("PX")) : 0.0f, getenv("PZ") ? atof(getenv("PZ")) : 0.0f); glEnd();
+// A texture of random bytes: every difference in filtering shows on it.
+GLuint NoiseTexture(int size, int components, GLint wrap) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * components);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : pixels) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, components, size, size, 0, components == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+               pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return texture;
+}
+
+// The title's layering: a clamped picture, then clamped translucent discs
+// magnified over it and multiplied into it one after another.
+void LayeredClampedDiscs() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, NoiseTexture(128, 3, GL_CLAMP));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+  TexturedQuad(1.2f);
+  glBindTexture(GL_TEXTURE_2D, NoiseTexture(16, 4, GL_CLAMP));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_SRC_ALPHA);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < 24; ++i) {
+    glPushMatrix();
+    glTranslatef(0.3f * std::sin(i * 1.3f), 0.2f * std::cos(i * 2.1f), 0.0f);
+    TexturedQuad(0.5f + 0.1f * i);
+    glPopMatrix();
+  }
 }
 
 struct SceneCase {
@@ -353,11 +383,6 @@ TEST_P(LayerAgainstDriver, DrawsWhatTheDriverDraws) {
   const std::vector<uint8_t> layer = Draw(platform::GLRenderer::kLayer, GetParam().scene, &error);
   ASSERT_FALSE(layer.empty()) << error;
   const Agreement agreement = CompareChannels(driver, layer, 3, kLayerTolerance);
-  if (getenv("ROWX")) { for (int k = 0; k < 2; ++k) { const auto& p = k ? layer : driver; for (int x = 30; x < 66; ++x) printf("%3d ", p[(36*kWidth + x)*3]); printf("\n"); } }
-  if (getenv("DUMPX")) { // DEBUGDUMP
-    for (int k = 0; k < 2; ++k) { png_image img{}; img.version = PNG_IMAGE_VERSION; img.width = kWidth; img.height = kHeight; img.format = PNG_FORMAT_RGB;
-      png_image_write_to_file(&img, (std::string("/tmp/dbg20/t_") + GetParam().name + (k ? "_gles.png" : "_gl.png")).c_str(), 0, (k ? layer : driver).data(), -kWidth*3, nullptr); }
-  }
   EXPECT_TRUE(MeetsLayerGoal(agreement)) << DescribeAgreement(agreement);
   // A scene that drew nothing would agree trivially: each must leave a mark.
   const std::vector<uint8_t> cleared(driver.size(), driver[0]);
@@ -365,7 +390,7 @@ TEST_P(LayerAgainstDriver, DrawsWhatTheDriverDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, LayerAgainstDriver,
-                         ::testing::Values(SceneCase{"LitSphereWithSpecular", LitSphere}, SceneCase{"OnePointTMP", OnePointTMP},
+                         ::testing::Values(SceneCase{"LitSphereWithSpecular", LitSphere},
                                            SceneCase{"ExponentialSquaredFog", FoggedSpheres},
                                            SceneCase{"SphereMappedTexture", SphereMap},
                                            SceneCase{"ReflectionMappedTexture", ReflectionMap},
@@ -374,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Features, LayerAgainstDriver,
                                            SceneCase{"DisplayListReplay", DisplayListReplay},
                                            SceneCase{"MatrixStackDepth", DeepMatrixStack},
                                            SceneCase{"BlendingModes", BlendingModes},
-                                           SceneCase{"DecalAndClampedTextures", DecalAndClampedTextures}),
+                                           SceneCase{"DecalAndClampedTextures", DecalAndClampedTextures},
+                                           SceneCase{"LayeredClampedDiscs", LayeredClampedDiscs}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
 }  // namespace
