@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 BIN := $(BUILD_DIR)/bin
 
-.PHONY: all deps configure build run test bench video deb fuzz sanitize clean
+.PHONY: all deps configure build run test bench video deb fuzz sanitize web serve-web test-web clean
 
 all: build
 
@@ -23,9 +23,10 @@ build: configure
 run: build
 	@scripts/run-show.sh $(BIN)/vantaris
 
+# The browser's test (label web) needs `make web` first: `make test-web` runs it.
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE web
 
 # Every benchmark program in turn; each ends with its lines of the summary table
 # (`NAME: OURS UNIT vs PEER THEIRS UNIT = RATIOx`), gathered into BENCH_SUMMARY
@@ -58,5 +59,20 @@ fuzz: deps
 sanitize: build
 	@JOBS=$(JOBS) scripts/sanitize.sh
 
+# The show for web browsers in build-web/site/ (Emscripten and the Debian
+# libraries it needs are built once and kept in build-web/); `serve-web` serves
+# it on http://127.0.0.1:$(WEB_PORT)/; `test-web` plays it in headless chromium.
+WEB_PORT ?= 8021
+web: build
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+serve-web: web
+	@echo "Serving the show on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
+	cd build-web/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+test-web: web
+	@scripts/install-deps.sh browser
+	cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -L web
+
 clean:
-	rm -rf $(BUILD_DIR) res res.vnt res-contact.png vantaris_*.deb
+	rm -rf $(BUILD_DIR) build-web/cmake build-web/site res res.vnt res-contact.png vantaris_*.deb

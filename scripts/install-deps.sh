@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the capture need, only
 # those that are missing. Runs apt-get directly as root, through sudo otherwise.
+#   install-deps.sh          the desktop build's packages
+#   install-deps.sh web      the browser build's compiler (and dpkg-source for its libraries)
+#   install-deps.sh browser  the browser its test drives
 set -euo pipefail
 
-packages=(
+desktop_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libopenmpt-dev libimgui-dev libjpeg62-turbo-dev zlib1g-dev libpng-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
@@ -17,6 +20,15 @@ packages=(
   # the fuzz targets' compiler with libFuzzer
   clang libclang-rt-14-dev
 )
+web_packages=(emscripten node-acorn dpkg-dev python3)
+browser_packages=(chromium chromium-driver python3)
+
+case "${1:-desktop}" in
+  desktop) packages=("${desktop_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  browser) packages=("${browser_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown group '$1' (desktop, web or browser)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,9 @@
 #include "display/gl_display.h"
 #include "platform/gl_context.h"
 
+// The exit code for an option given wrongly.
+constexpr int kBadOptionExitCode = 2;
+
 // The usage text, as `-help` prints it, with the places the data set is looked for.
 void PrintUsage(std::FILE* out);
 

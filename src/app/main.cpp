@@ -14,15 +14,11 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "base/error_report.h"
-#include "io/data_places.h"
-#include "io/xf.h"
 #include "platform/window.h"
-#include "resources/artwork.h"
 
 namespace {
 
 constexpr int kNoScreenExitCode = 1;
-constexpr int kBadOptionExitCode = 2;
 
 bool HaveScreen() {
   const char* why = "";
@@ -58,25 +54,6 @@ bool ChooseMode(const ModeOption& option, ChosenMode* mode) {
   std::fprintf(stderr, "vantaris: the setup dialog could not be shown; playing in %dx%d\n",
                mode->width, mode->height);
   return true;
-}
-
-bool OpenMainWindow(Shell& shell) {
-  const Artwork icon = WindowIcon();
-  shell.window = platform::CreateAppWindow("Vantaris Tessary", shell.mode.width, shell.mode.height,
-                                           {icon.width, icon.height, icon.rgba.data()},
-                                           ShellWindowProcedure);
-  if (shell.window == nullptr) return false;
-  platform::ShowAppWindow(shell.window);
-  return true;
-}
-
-// Says so, before any dialog, when the data set is nowhere to be found.
-bool DataSetFound() {
-  XF_Init();
-  const std::string missing = MissingDataLine("filter.pfarc");
-  if (missing.empty()) return true;
-  ErrorReport(missing.c_str(), 1, "main", __LINE__);
-  return false;
 }
 
 int PlayShow(const ModeOption& option) {

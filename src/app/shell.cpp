@@ -78,3 +78,16 @@ int RunMessageLoop() {
   }
   return static_cast<int>(message.wParam);
 }
+
+bool RunOneTurn(int* exitCode) {
+  platform::Message message;
+  while (platform::PeekMessage(&message, true)) {
+    if (message.id == platform::kMsgQuit) {
+      *exitCode = static_cast<int>(message.wParam);
+      return false;
+    }
+    platform::DispatchMessage(message);
+  }
+  if (TheShell().active) IdleStep();
+  return true;
+}

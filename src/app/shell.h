@@ -40,3 +40,8 @@ void IdleStep();
 // Dispatches messages and runs idle steps until the quit message; returns its
 // exit code.
 int RunMessageLoop();
+
+// One turn of a loop the system drives (a browser's frames): every waiting
+// message, then one idle step. False once the quit message came; *exitCode then
+// holds its code.
+bool RunOneTurn(int* exitCode);

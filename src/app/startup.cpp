@@ -9,13 +9,18 @@
 #include "app/review.h"
 #include "app/shell.h"
 #include "engine/engine.h"
+#include "io/data_places.h"
 #include "io/xf.h"
 #include "platform/audio.h"
+#include "platform/window.h"
+#include "resources/artwork.h"
 
 namespace {
 
 constexpr int kDefaultDevice = -1;
 constexpr int kOutputFlags = 16;
+// The line its report has always named, from the days it sat in the entry's file.
+constexpr int kMissingDataLine = 78;
 
 // The reports for an output that did not start, by the audio layer's code.
 struct AudioFailure {
@@ -69,6 +74,24 @@ void CreateEngine(Shell& shell) {
 }
 
 }  // namespace
+
+bool OpenMainWindow(Shell& shell) {
+  const Artwork icon = WindowIcon();
+  shell.window = platform::CreateAppWindow("Vantaris Tessary", shell.mode.width, shell.mode.height,
+                                           {icon.width, icon.height, icon.rgba.data()},
+                                           ShellWindowProcedure);
+  if (shell.window == nullptr) return false;
+  platform::ShowAppWindow(shell.window);
+  return true;
+}
+
+bool DataSetFound() {
+  XF_Init();
+  const std::string missing = MissingDataLine("filter.pfarc");
+  if (missing.empty()) return true;
+  ErrorReport(missing.c_str(), 1, "main", kMissingDataLine);
+  return false;
+}
 
 void StartUp() {
   XF_Init();

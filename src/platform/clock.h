@@ -20,4 +20,9 @@ uint32_t Milliseconds();
 // clock back.
 void OverrideMilliseconds(std::function<uint32_t()> clock);
 
+// With `hold` the counter and the millisecond clock stand still from now on,
+// for a picture that must show one exact instant of the show; without it they
+// run again (having skipped the time they stood).
+void HoldClocks(bool hold);
+
 }  // namespace platform

@@ -1,12 +1,9 @@
 #include "platform/gl_context.h"
 
-#include "platform/gl_dispatch_table.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
 namespace {
-
-GLRenderer gRenderer = GLRenderer::kDriver;
 
 bool SameFormat(const PixelFormat& a, const PixelFormat& b) {
   return a.doubleBuffer == b.doubleBuffer && a.colourBits == b.colourBits &&
@@ -70,21 +67,10 @@ void EnableVsync() {
 
 void SwapBuffers(Window* window) { SDL_GL_SwapWindow(window->sdl); }
 
-void SelectGLRenderer(GLRenderer renderer) { gRenderer = renderer; }
-
-GLRenderer SelectedGLRenderer() { return gRenderer; }
-
-void* GetGLProcAddress(const char* name) {
-  if (GLLookup layer = InstalledGLLookup()) {
-    if (void* found = layer(name)) return found;
-  }
-  return GetDriverProcAddress(name);
-}
-
 void* GetDriverProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void RequestContextKind() {
-  if (gRenderer == GLRenderer::kLayer) {
+  if (SelectedGLRenderer() == GLRenderer::kLayer) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

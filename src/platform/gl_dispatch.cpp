@@ -1,17 +1,18 @@
-// The dispatch table's default, the system driver's own functions, and the
-// switch to a replacement. This file sees the GL prototypes without the
-// renaming macros, so `&::glBegin` is the driver's function. Compiled with
-// VANTARIS_GL_LAYER_ONLY, it names no driver function at all.
+// The dispatch table's default, the system driver's own functions, the switch
+// to a replacement, and the choice of renderer with the lookup that follows it.
+// This file sees the GL prototypes without the renaming macros, so `&::glBegin`
+// is the driver's function; the browser build names no driver function at all.
 #include <GL/gl.h>
 
+#include "platform/gl_context.h"
 #include "platform/gl_dispatch_table.h"
 
 namespace {
 
-#ifdef VANTARIS_GL_LAYER_ONLY
-// A build for a platform with no OpenGL 1.1 of its own (WebGL 2): the table is
-// empty until the layer is installed, which happens before anything is drawn.
-const GLDispatchTable kDriverTable{};
+#ifdef __EMSCRIPTEN__
+// A browser has WebGL only, no OpenGL 1.1 driver: nothing is drawn before our
+// layer is installed.
+const GLDispatchTable kDriverTable = {};
 #else
 #define VANTARIS_GL_DRIVER(name) &::name,
 const GLDispatchTable kDriverTable = {VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_DRIVER)};
@@ -19,6 +20,13 @@ const GLDispatchTable kDriverTable = {VANTARIS_GL_ENTRY_POINTS(VANTARIS_GL_DRIVE
 #endif
 
 platform::GLLookup gInstalledLookup = nullptr;
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 is OpenGL ES 3.0: the show can only draw through our layer there.
+platform::GLRenderer gRenderer = platform::GLRenderer::kLayer;
+#else
+platform::GLRenderer gRenderer = platform::GLRenderer::kDriver;
+#endif
 
 }  // namespace
 
@@ -47,5 +55,16 @@ void RestoreDriverGLEntryPoints() {
 }
 
 GLLookup InstalledGLLookup() { return gInstalledLookup; }
+
+void SelectGLRenderer(GLRenderer renderer) { gRenderer = renderer; }
+
+GLRenderer SelectedGLRenderer() { return gRenderer; }
+
+void* GetGLProcAddress(const char* name) {
+  if (GLLookup layer = InstalledGLLookup()) {
+    if (void* found = layer(name)) return found;
+  }
+  return GetDriverProcAddress(name);
+}
 
 }  // namespace platform

@@ -1,9 +1,8 @@
 // The one message queue: messages posted by the program, the system's events
 // translated as they are pumped, and the pending quit with its exit code.
-#include <cstdio>
 #include <deque>
 
-#include "platform/sdl_window.h"
+#include "platform/system_events.h"
 
 namespace platform {
 namespace {
@@ -11,11 +10,6 @@ namespace {
 std::deque<Message> gQueue;
 bool gQuitPending = false;
 int gQuitCode = 0;
-
-void PumpSystemEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) QueueSystemEvent(event);
-}
 
 // The next message: queued ones first, the quit only once the queue is empty.
 bool TakeNext(Message* message, bool remove) {
@@ -39,14 +33,8 @@ bool PeekMessage(Message* message, bool remove) {
 
 bool GetMessage(Message* message) {
   while (!TakeNext(message, true)) {
-    SDL_Event event;
-    if (!SDL_WaitEvent(&event)) {
-      // Waiting for nothing would hang: end the loop as a failure instead.
-      std::fprintf(stderr, "Vantaris: the system's event queue failed: %s\n", SDL_GetError());
-      PostQuitMessage(1);
-      continue;
-    }
-    QueueSystemEvent(event);
+    // Waiting for nothing would hang: end the loop as a failure instead.
+    if (!WaitSystemEvent()) PostQuitMessage(1);
   }
   return message->id != kMsgQuit;
 }
@@ -70,8 +58,9 @@ int64_t DispatchMessage(const Message& message) {
 }
 
 int64_t SendMessage(Window* window, uint32_t id, uint64_t wParam, int64_t lParam) {
-  if (window == nullptr || window->procedure == nullptr) return 0;
-  return window->procedure(window, id, wParam, lParam);
+  const WindowProcedure procedure = window == nullptr ? nullptr : ProcedureOf(window);
+  if (procedure == nullptr) return 0;
+  return procedure(window, id, wParam, lParam);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/system_events.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -23,9 +24,6 @@ SDL_Window* CreateSdlWindow(const char* title, int x, int y, int width, int heig
 // Asks SDL for the kind of context the selected renderer draws on (gl_context.h):
 // a compatibility profile, or OpenGL ES 3.0.
 void RequestContextKind();
-
-// Forgets the queued messages of a window that is going away.
-void DropMessagesFor(const Window* window);
 
 // Turns one system event into a queued message for one of our windows, or drops
 // it when it means nothing to the shell.

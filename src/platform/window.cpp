@@ -165,6 +165,23 @@ void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 bool EndRequested() { return gEndRequested; }
 
+void PumpSystemEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) QueueSystemEvent(event);
+}
+
+bool WaitSystemEvent() {
+  SDL_Event event;
+  if (!SDL_WaitEvent(&event)) {
+    std::fprintf(stderr, "Vantaris: the system's event queue failed: %s\n", SDL_GetError());
+    return false;
+  }
+  QueueSystemEvent(event);
+  return true;
+}
+
+WindowProcedure ProcedureOf(const Window* window) { return window->procedure; }
+
 void QueueSystemEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     // The process was asked to end (Ctrl+C, session end): close the window.

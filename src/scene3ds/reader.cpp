@@ -13,7 +13,6 @@
 // they index, and nesting is limited. Whatever cannot be right fails with 3.
 #include "scene3ds/reader.h"
 
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -87,7 +86,13 @@ uint32_t U32At(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-float FloatAt(const uint8_t* p) { return std::bit_cast<float>(U32At(p)); }
+// Copied rather than bit_cast: the browser build's standard library predates it.
+float FloatAt(const uint8_t* p) {
+  const uint32_t bits = U32At(p);
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // A file point in the library's Y-up axes.
 Vec3 ConvertedAt(const uint8_t* p) { return {FloatAt(p), FloatAt(p + 8), -FloatAt(p + 4)}; }

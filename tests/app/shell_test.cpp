@@ -147,4 +147,34 @@ TEST_F(ShellTest, QuitBeforeTheLoopEndsItAtOnce) {
   EXPECT_EQ(handler_.frames, 0);
 }
 
+TEST_F(ShellTest, TurnDispatchesWhatWaitsThenRunsOneFrame) {
+  Post(platform::kMsgActivate, platform::kActive);
+  Post(platform::kMsgSize, 0, platform::SizeParam(64, 48));
+  int exitCode = -1;
+  EXPECT_TRUE(RunOneTurn(&exitCode));
+  EXPECT_EQ(handler_.received, (std::vector<uint32_t>{platform::kMsgActivate, platform::kMsgSize}));
+  EXPECT_EQ(handler_.frames, 1);
+  EXPECT_TRUE(RunOneTurn(&exitCode));
+  EXPECT_EQ(handler_.frames, 2) << "one frame a turn";
+  EXPECT_EQ(exitCode, -1);
+}
+
+TEST_F(ShellTest, TurnsOfAnInactiveWindowRunNoFrames) {
+  Post(platform::kMsgActivate, platform::kInactive);
+  int exitCode = -1;
+  EXPECT_TRUE(RunOneTurn(&exitCode));
+  EXPECT_TRUE(RunOneTurn(&exitCode));
+  EXPECT_EQ(handler_.frames, 0);
+}
+
+TEST_F(ShellTest, TurnEndsAtTheQuitWithItsCodeAndRunsNoFrame) {
+  Post(platform::kMsgActivate, platform::kActive);
+  handler_.onFrame = [](int) { platform::PostQuitMessage(kFatalExitCode); };
+  int exitCode = -1;
+  EXPECT_TRUE(RunOneTurn(&exitCode)) << "the quit comes from this turn's frame";
+  EXPECT_FALSE(RunOneTurn(&exitCode));
+  EXPECT_EQ(exitCode, kFatalExitCode);
+  EXPECT_EQ(handler_.frames, 1);
+}
+
 }  // namespace
