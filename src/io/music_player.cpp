@@ -38,10 +38,14 @@ Outcome ReadModule(int handle, std::unique_ptr<uint8_t[]>* module, uint32_t* unp
   char magic[pfarc::kMagicSize + 1] = "xxxxxx";
   XF_Read(magic, pfarc::kMagicSize, handle);
   if (std::strcmp(magic, pfarc::kMagic) != 0) return Refused("not a \"PFARC1\" music container");
+  // The header's two sizes follow the magic; their places are counted from it
+  // before they are added, so no pointer ever points past `sizes`.
   uint8_t sizes[pfarc::kHeaderSize - pfarc::kMagicSize];
+  constexpr size_t kUnpackedAt = pfarc::kUnpackedSizeField - pfarc::kMagicSize;
+  constexpr size_t kPackedAt = pfarc::kPackedSizeField - pfarc::kMagicSize;
   if (!XF_Read(sizes, sizeof sizes, handle)) return Refused("cut short inside its header");
-  *unpackedSize = le::Read32(sizes + pfarc::kUnpackedSizeField - pfarc::kMagicSize);
-  const uint32_t packedSize = le::Read32(sizes + pfarc::kPackedSizeField - pfarc::kMagicSize);
+  *unpackedSize = le::Read32(sizes + kUnpackedAt);
+  const uint32_t packedSize = le::Read32(sizes + kPackedAt);
   const uint32_t start = XF_Tell(handle);
   const uint32_t fileSize = XF_SeekEnd(handle, 0) ? XF_Tell(handle) : 0;
   if (!XF_Seek(handle, start) || packedSize > fileSize - start) {
