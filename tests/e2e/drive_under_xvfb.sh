@@ -27,19 +27,12 @@
 # for a developer without them on purpose, it exits 77 instead: "skipped".
 set -uo pipefail
 
-readonly kSkip=77
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kSetupTitle="^Vantaris Tessary '2000$"
 
-# Says what is missing, then fails, or skips where skipping was allowed.
-missing() {
-  if [[ "${VANTARIS_ALLOW_SKIP:-}" == 1 ]]; then
-    echo "skipped: $*"
-    exit $kSkip
-  fi
-  echo "FAILED: $* (VANTARIS_ALLOW_SKIP=1 skips this test instead)"
-  exit 1
-}
+# The shared helpers (missing and wait_x_server among them); this script's own
+# versions of some others follow further down and take their place.
+source "$(dirname "$0")/xvfb_session.sh"
 
 scenario=${1:?scenario}
 bin=${2:?program}
@@ -66,7 +59,7 @@ if [[ -z "${INSIDE_XVFB:-}" ]]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || missing "$tool is not installed"
   done
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 log=$(mktemp)
@@ -80,9 +73,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The shared helpers (wait_x_server among them); this script's own versions
-# of the others follow and take their place.
-source "$(dirname "$0")/xvfb_session.sh"
 wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
 fail() {

@@ -10,10 +10,10 @@
 #   review_under_xvfb.sh overlay BIN     F1 changes the picture, F1 again gives it back
 #   review_under_xvfb.sh overlay_aa BIN  the same with -aa 4, and F12 still writes the picture
 #   review_under_xvfb.sh fullscreen BIN  Alt+Enter: the screen's size, again: the window's
-# Exit 77 means "skipped".
+# A missing Xvfb, xdotool, xwd or data set fails the test in one line naming it;
+# with VANTARIS_ALLOW_SKIP=1 it exits 77 instead: "skipped".
 set -uo pipefail
 
-readonly kSkip=77
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kScreen=1280x1024
 
@@ -21,15 +21,16 @@ scenario=${1:?scenario}
 bin=$(realpath "${2:?program}")
 data=$(realpath res 2>/dev/null)
 
+source "$(dirname "$0")/xvfb_session.sh"
+
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   for tool in xvfb-run xdotool xwd; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $kSkip; }
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
   done
-  [[ -e "$data/filter.pfarc" ]] || { echo "skipped: no data set in res/ here"; exit $kSkip; }
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${kScreen}x24" "$0" "$@"
+  [[ -e "$data/filter.pfarc" ]] || missing "no data set in res/ here"
+  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${kScreen}x24 -noreset" "$0" "$@"
 fi
 
-source "$(dirname "$0")/xvfb_session.sh"
 wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
 work=$(mktemp -d)

@@ -5,6 +5,20 @@
 
 pid=
 
+# Exit code of a test that was skipped.
+readonly kSkip=77
+
+# Says what is missing, then fails, or skips where skipping was allowed (for a
+# developer without Xvfb on purpose; `make test` installs everything).
+missing() {
+  if [[ "${VANTARIS_ALLOW_SKIP:-}" == 1 ]]; then
+    echo "skipped: $*"
+    exit $kSkip
+  fi
+  echo "FAILED: $* (VANTARIS_ALLOW_SKIP=1 skips this test instead)"
+  exit 1
+}
+
 # On a busy machine the server may not answer yet when xvfb-run hands over.
 wait_x_server() {
   for ((i = 0; i < 300; i++)); do
