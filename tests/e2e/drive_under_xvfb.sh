@@ -30,8 +30,9 @@ set -uo pipefail
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kSetupTitle="^Vantaris Tessary '2000$"
 
-# The shared helpers (missing and wait_x_server among them); this script's own
-# versions of some others follow further down and take their place.
+# The shared helpers (missing, wait_x_server, start, dialogs, press_on...); this
+# script's own wait_exit, which keeps the exit code in $code, takes the place of
+# the shared one further down.
 source "$(dirname "$0")/xvfb_session.sh"
 
 scenario=${1:?scenario}
@@ -75,55 +76,6 @@ trap cleanup EXIT
 
 wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
-fail() {
-  echo "FAILED: $*"
-  echo "--- program output:"
-  cat "$log"
-  exit 1
-}
-
-start() {
-  "$bin" "$@" >"$log" 2>&1 &
-  pid=$!
-}
-
-alive() { kill -0 "$pid" 2>/dev/null; }
-
-# Waits (up to $2 seconds) for a visible window whose name matches $1; prints its id.
-wait_window() {
-  local pattern=$1 seconds=$2 id
-  for ((i = 0; i < seconds * 10; i++)); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    alive || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-# The program's visible windows without a name: its report dialogs.
-dialogs() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [[ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]] && echo "$id"
-  done
-}
-
-# Answers report dialogs with Enter until none has shown for $1 seconds.
-answer_dialogs() {
-  local quiet=0 id
-  while ((quiet < $1 * 10)) && alive; do
-    id=$(dialogs | head -1)
-    if [[ -n "$id" ]]; then
-      xdotool windowfocus --sync "$id" key Return 2>/dev/null
-      quiet=0
-    else
-      ((quiet++))
-    fi
-    sleep 0.1
-  done
-}
-
 # Waits (up to $1 seconds) for a report dialog; prints its id.
 wait_dialog() {
   local id
@@ -159,10 +111,6 @@ wait_exit() {
     sleep 0.1
   done
   return 1
-}
-
-press_on() {
-  xdotool windowfocus --sync "$1" key "$2" 2>/dev/null
 }
 
 # Sends signal $1 and expects the program to end within 20 s with exit code $2.
