@@ -6,14 +6,14 @@
 // or the capture failed, 2 for a bad option.
 #include <cstdio>
 
-#include "capture/capture.h"
 #include "app/capture_options.h"
 #include "app/command_line.h"
-#include "base/options.h"
 #include "app/setup_dialog.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "base/error_report.h"
+#include "base/options.h"
+#include "capture/capture.h"
 #include "platform/window.h"
 
 namespace {

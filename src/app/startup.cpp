@@ -4,10 +4,10 @@
 #include <new>
 
 #include "app/capture_options.h"
-#include "base/error_report.h"
-#include "base/options.h"
 #include "app/review.h"
 #include "app/shell.h"
+#include "base/error_report.h"
+#include "base/options.h"
 #include "engine/engine.h"
 #include "io/data_places.h"
 #include "io/xf.h"

@@ -83,15 +83,15 @@ int main(int argc, char** argv) {
   // millisecond clock (the seed of the show's random draws) reads the show's
   // time, 0 when the stages load.
   if (gStill) platform::OverrideMilliseconds([] { return 0u; });
-  if (!DataSetFound()) {
-    platform::page::ShowEnded(kFatalExitCode);
-    return kFatalExitCode;
-  }
   ForgetEarlierShow();
   Shell& shell = TheShell();
   const ModeOption mode = ReadModeOption();
   shell.mode = mode.given ? mode.mode : ChosenMode{};
-  if (!OpenMainWindow(shell)) return kFatalExitCode;
+  // The page waits for the show's end: a show that cannot start tells it too.
+  if (!DataSetFound() || !OpenMainWindow(shell)) {
+    platform::page::ShowEnded(kFatalExitCode);
+    return kFatalExitCode;
+  }
   StartUp();
   platform::page::RunTurns(Turn);
   return 0;
