@@ -189,16 +189,37 @@ Matrix34 AffineMatrix(const Matrix34& linear, const Vec3& point) {
   return matrix;
 }
 
-int InvertOrthogonalRows(const Matrix34& matrix, Matrix34* out) {
+namespace {
+
+double DotRows(const float* a, const float* b) { return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]; }
+
+void CrossRows(const float* a, const float* b, double out[3]) {
+  out[0] = double(a[1]) * b[2] - double(a[2]) * b[1];
+  out[1] = double(a[2]) * b[0] - double(a[0]) * b[2];
+  out[2] = double(a[0]) * b[1] - double(a[1]) * b[0];
+}
+
+}  // namespace
+
+// The rows of the inverse are the reciprocal axes: each the cross product of the
+// other two over the frame's volume. For orthogonal axes that is each axis over its
+// squared length; an object under a parent scaled unevenly has slanted axes, and
+// only the whole inverse brings its points back into its own frame.
+int InvertAxisRows(const Matrix34& matrix, Matrix34* out) {
+  const float* const rows[3] = {matrix.m[0], matrix.m[1], matrix.m[2]};
+  double reciprocal[3][3];
+  for (int row = 0; row < 3; ++row) CrossRows(rows[(row + 1) % 3], rows[(row + 2) % 3], reciprocal[row]);
+  const double volume = rows[0][0] * reciprocal[0][0] + rows[0][1] * reciprocal[0][1] + rows[0][2] * reciprocal[0][2];
+  const double lengths = std::sqrt(DotRows(rows[0], rows[0]) * DotRows(rows[1], rows[1]) * DotRows(rows[2], rows[2]));
+  if (!(std::fabs(volume) > kMathEpsilon * lengths)) {
+    *out = IdentityMatrix();
+    return SCENE_FLAT_FRAME;
+  }
   Matrix34 inverse = matrix;
   for (int row = 0; row < 3; ++row) {
-    const float* r = matrix.m[row];
-    const float squared = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
-    if (squared == 0.0f) {
-      *out = IdentityMatrix();
-      return SCENE_ZERO_ROW;
+    for (int column = 0; column < 3; ++column) {
+      inverse.m[row][column] = static_cast<float>(reciprocal[row][column] / volume);
     }
-    for (int column = 0; column < 3; ++column) inverse.m[row][column] = r[column] / squared;
   }
   *out = inverse;
   return SCENE_OK;

@@ -90,10 +90,12 @@ Matrix34 RotationMatrix(const Quat& q);
 Matrix34 ObjectRotationMatrix(const Quat& q);
 // [L | L c]: the linear part of `linear` and the translation L c.
 Matrix34 AffineMatrix(const Matrix34& linear, const Vec3& point);
-// Inverse of a matrix whose rows are orthogonal: each row's linear part divided by
-// its squared length, translations kept. A row of zero length gives the identity
-// in *out and the result 13.
-int InvertOrthogonalRows(const Matrix34& matrix, Matrix34* out);
+// The matrix that takes points into the frame whose x, y and z axes are the rows
+// of `matrix` (the inverse of the matrix with those axes as columns; for orthogonal
+// axes, each row divided by its squared length), translations kept. A flat frame
+// (an axis of zero length, or axes in one plane) gives the identity in *out and
+// the result 13.
+int InvertAxisRows(const Matrix34& matrix, Matrix34* out);
 
 // Remaps a segment parameter u in [0, 1] with the ease-from value of the segment's
 // first key and the ease-to value of its second.

@@ -387,7 +387,7 @@ Matrix34 ObjectFrameMatrix(const float axes[9]) {
     turned.m[1][column] = matrix.m[2][column];
     turned.m[2][column] = -matrix.m[1][column];
   }
-  InvertOrthogonalRows(turned, &turned);  // a degenerate frame leaves the identity
+  InvertAxisRows(turned, &turned);  // a flat frame leaves the identity
   return turned;
 }
 

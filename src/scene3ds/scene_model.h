@@ -36,7 +36,7 @@ enum SceneResult {
   SCENE_NO_SCENE = 9,           // no current scene, or it lacks the list the operation needs
   SCENE_NULL_ARGUMENT = 10,     // no scene, no track, no keys
   SCENE_SINGLE_KEY = 12,        // nothing to set up for a track of one key
-  SCENE_ZERO_ROW = 13,          // a matrix row of zero length
+  SCENE_FLAT_FRAME = 13,        // an object frame with a zero axis or its axes in one plane
   SCENE_UNKNOWN_NAME = 256,     // a name or node id the keyframer refers to does not exist
 };
 

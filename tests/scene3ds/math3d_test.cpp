@@ -72,19 +72,38 @@ TEST(Matrices, AffineMatrixTranslatesByTheTransformedPoint) {
   ExpectVecNear({0, 1, 0}, {affine.m[0][3], affine.m[1][3], affine.m[2][3]});
 }
 
-TEST(Matrices, OrthogonalRowsInvertByTheirSquaredLengths) {
+TEST(Matrices, OrthogonalAxisRowsInvertByTheirSquaredLengths) {
   const Matrix34 scaled = {{{2, 0, 0, 1}, {0, 4, 0, 2}, {0, 0, 0.5f, 3}}};
   Matrix34 inverse;
-  ASSERT_EQ(SCENE_OK, InvertOrthogonalRows(scaled, &inverse));
+  ASSERT_EQ(SCENE_OK, InvertAxisRows(scaled, &inverse));
   const Matrix34 expected = {{{0.5f, 0, 0, 1}, {0, 0.25f, 0, 2}, {0, 0, 2, 3}}};
   ExpectMatrixNear(expected, inverse);
 }
 
-TEST(Matrices, AZeroRowGivesTheIdentityAndCode13) {
-  const Matrix34 flat = {{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}}};
-  Matrix34 inverse = kSample;
-  EXPECT_EQ(SCENE_ZERO_ROW, InvertOrthogonalRows(flat, &inverse));
-  ExpectMatrixNear(IdentityMatrix(), inverse);
+// Axes x = (1, 0, 0), y = (1, 1, 0), z = (0, 0, 1) as columns make the shear
+// [[1, 1, 0], [0, 1, 0], [0, 0, 1]], whose inverse, worked by hand, is
+// [[1, -1, 0], [0, 1, 0], [0, 0, 1]]; the same axes turned a quarter about z and
+// mirrored in x take the point 2 x + 3 y back to (2, 3, 0).
+TEST(Matrices, SlantedAxisRowsInvertWhole) {
+  Matrix34 inverse;
+  ASSERT_EQ(SCENE_OK, InvertAxisRows({{{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}}}, &inverse));
+  ExpectMatrixNear({{{1, -1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, inverse);
+
+  const Vec3 x = {0, -1, 0}, y = {-1, -1, 0}, z = {0, 0, 1};
+  ASSERT_EQ(SCENE_OK, InvertAxisRows({{{x.x, x.y, x.z, 0}, {y.x, y.y, y.z, 0}, {z.x, z.y, z.z, 0}}}, &inverse));
+  ExpectVecNear({2, 3, 0}, Transform(inverse, x * 2 + y * 3));
+}
+
+TEST(Matrices, AFlatFrameGivesTheIdentityAndCode13) {
+  const Matrix34 flatFrames[] = {
+      {{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}}},  // a zero axis
+      {{{1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}}},  // three axes in one plane
+  };
+  for (const Matrix34& flat : flatFrames) {
+    Matrix34 inverse = kSample;
+    EXPECT_EQ(SCENE_FLAT_FRAME, InvertAxisRows(flat, &inverse));
+    ExpectMatrixNear(IdentityMatrix(), inverse);
+  }
 }
 
 TEST(Quaternions, HamiltonProductComposesRotations) {
@@ -145,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisAngleCase{QuatFromAxisAngle(1.0f, 0, 0, 1), 1.0f, {0, 0, 1}},
                       AxisAngleCase{{0, 0, 0, 0}, static_cast<float>(kPi), {0, 0, 0}},
                       // Scaled: normalised first.
-                      AxisAngleCase{{0, 0, 3, 0}, static_cast<float>(kPi), {0, 1, 0}}));
+                      AxisAngleCase{{0, 0, 3, 0}, static_cast<float>(kPi), {0, 1, 0}},
+                      // A half turn about -z as exporters write it, w a hair above 0.
+                      AxisAngleCase{{2e-7f, 0, 0, -1}, static_cast<float>(kPi), {0, 0, -1}}));
 
 TEST(QuaternionToAxisAngle, NormalisesInPlace) {
   Quat q = {2, 0, 0, 0};
@@ -163,6 +184,16 @@ TEST(Slerp, FollowsTheShortestArc) {
   // The same rotation written negated still gives the short way round.
   const Quat negated = q * -1.0f;
   ExpectQuatNear(QuatFromAxisAngle(0.5f, 0, 1, 0), Slerp(p, negated, 0.5f));
+}
+
+// Halfway to a half turn about -z whose w is a hair above 0 is a quarter turn
+// about -z; with w a hair below 0 the short way round runs the other way, a
+// quarter turn about +z. Either way the path stays on the z axis.
+TEST(Slerp, ToANearHalfTurnStaysOnItsAxis) {
+  const float quarter = static_cast<float>(kPi / 2);
+  const Quat above = {2e-7f, 0, 0, -1}, below = {-2e-7f, 0, 0, -1};
+  ExpectQuatNear(QuatFromAxisAngle(quarter, 0, 0, -1), Slerp(kIdentityQuat, above, 0.5f));
+  ExpectQuatNear(QuatFromAxisAngle(quarter, 0, 0, 1), Slerp(kIdentityQuat, below, 0.5f));
 }
 
 TEST(Slerp, OfQAndMinusQStaysAtQ) {

@@ -57,6 +57,8 @@ struct StoredScene {
   std::map<std::string, std::vector<Vec3>> points;  // per named object, in the library's Y-up axes
   bool hasSavedTime = false;
   uint32_t savedTime = 0;  // KFCURTIME
+  uint32_t frameStart = 0, frameEnd = 0;  // KFSEG
+  std::vector<uint32_t> trackKeyCounts;  // of every track of every node
 };
 
 class ChunkWalk {
@@ -97,7 +99,7 @@ class ChunkWalk {
       if (length < 6 || at + length > end) return;
       const size_t data = at + 6;
       const size_t next = at + length;
-      if (id == M3DMAGIC || id == MDATA || id == KFDATA || id == N_TRI_OBJECT) {
+      if (id == M3DMAGIC || id == MDATA || id == KFDATA || id == N_TRI_OBJECT || IsNodeTag(id)) {
         Walk(data, next);
       } else if (id == NAMED_OBJECT) {
         const auto* name = reinterpret_cast<const char*>(&bytes_[data]);
@@ -108,10 +110,18 @@ class ChunkWalk {
       } else if (id == kKeyframerTime && length >= 10) {
         scene_.hasSavedTime = true;
         scene_.savedTime = U32(data);
+      } else if (id == KFSEG && length >= 14) {
+        scene_.frameStart = U32(data);
+        scene_.frameEnd = U32(data + 4);
+      } else if (IsTrackTag(id) && length >= 20) {
+        scene_.trackKeyCounts.push_back(U32(data + 10));  // after the flags and 8 unused bytes
       }
       at = next;
     }
   }
+
+  static bool IsNodeTag(uint32_t id) { return id >= chunk3ds::AMBIENT_NODE_TAG && id <= chunk3ds::SPOTLIGHT_NODE_TAG; }
+  static bool IsTrackTag(uint32_t id) { return id >= chunk3ds::POS_TRACK_TAG && id <= chunk3ds::HIDE_TRACK_TAG; }
 
   static constexpr uint16_t kKeyframerTime = 0xB009;  // KFCURTIME
 
@@ -178,6 +188,25 @@ TEST_P(RealFile, LoadsUnlessTheVersionRuleRefusesIt) {
 
 class WholeFile : public RealFile {};
 
+// Poses the scene at `frame` and holds every posed mesh to the points the file stored.
+void ExpectEveryMeshOnItsStoredPoints(Scene3DS& library, const SceneData& scene, const StoredScene& stored,
+                                      float frame) {
+  ASSERT_EQ(SCENE_OK, library.SetFrame(frame));
+  ASSERT_EQ(SCENE_OK, library.Update());
+  int posed = 0;
+  for (const KeyNode* node = scene.nodeHead; node != nullptr; node = node->next) {
+    const auto* mesh = static_cast<const SceneMesh*>(node->object);
+    if (node->kind != NODE_OBJECT || mesh == nullptr || mesh->vertexCount == 0) continue;
+    const auto points = stored.points.find(mesh->name);
+    ASSERT_NE(stored.points.end(), points) << mesh->name;
+    ASSERT_EQ(static_cast<size_t>(mesh->vertexCount), points->second.size()) << mesh->name;
+    const float size = Diagonal(points->second);
+    EXPECT_LE(WorstMiss(*mesh, points->second), kMostMiss * size) << mesh->name << " at frame " << frame;
+    ++posed;
+  }
+  std::printf("%d posed meshes at frame %g\n", posed, frame);
+}
+
 TEST_P(WholeFile, PosesEveryMeshWhereTheFileStoredItAtTheSavedFrame) {
   const int result = Load();
   if (result == SCENE_BAD_VERSION) return;  // the loading test names it
@@ -189,22 +218,21 @@ TEST_P(WholeFile, PosesEveryMeshWhereTheFileStoredItAtTheSavedFrame) {
   const StoredScene stored = ChunkWalk(ReadFileBytes(GetParam())).Read();
   ASSERT_TRUE(stored.hasSavedTime) << "a keyframer without its current time";
   ASSERT_EQ(0u, stored.savedTime % kTicksPerFrame) << "not in 3ds Max's ticks";
-  const float frame = static_cast<float>(stored.savedTime / kTicksPerFrame);
-  ASSERT_EQ(SCENE_OK, library_.SetFrame(frame));
-  ASSERT_EQ(SCENE_OK, library_.Update());
+  ExpectEveryMeshOnItsStoredPoints(library_, *scene_, stored, static_cast<float>(stored.savedTime / kTicksPerFrame));
+}
 
-  int posed = 0;
-  for (const KeyNode* node = scene_->nodeHead; node != nullptr; node = node->next) {
-    const auto* mesh = static_cast<const SceneMesh*>(node->object);
-    if (node->kind != NODE_OBJECT || mesh == nullptr || mesh->vertexCount == 0) continue;
-    const auto points = stored.points.find(mesh->name);
-    ASSERT_NE(stored.points.end(), points) << mesh->name;
-    ASSERT_EQ(static_cast<size_t>(mesh->vertexCount), points->second.size()) << mesh->name;
-    const float size = Diagonal(points->second);
-    EXPECT_LE(WorstMiss(*mesh, points->second), kMostMiss * size) << mesh->name << " at frame " << frame;
-    ++posed;
+// Where every track holds one key nothing moves: the pose at any frame of the
+// segment is the points the file stored.
+class StillFile : public RealFile {};
+
+TEST_P(StillFile, PosesEveryMeshOnItsStoredPointsAtAnyFrame) {
+  ASSERT_EQ(SCENE_OK, Load());
+  const StoredScene stored = ChunkWalk(ReadFileBytes(GetParam())).Read();
+  ASSERT_LT(stored.frameStart, stored.frameEnd);
+  const uint32_t middle = (stored.frameStart + stored.frameEnd) / 2;
+  for (uint32_t frame : {stored.frameStart, middle, stored.frameEnd - 1}) {
+    ExpectEveryMeshOnItsStoredPoints(library_, *scene_, stored, static_cast<float>(frame));
   }
-  std::printf("%d posed meshes at frame %g\n", posed, frame);
 }
 
 std::string TestNameOf(const ::testing::TestParamInfo<fs::path>& info) {
@@ -222,6 +250,17 @@ std::vector<fs::path> WholeFiles() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, RealFile, ::testing::ValuesIn(RealFiles()), TestNameOf);
+// Files whose keyframer has tracks, each of one key.
+std::vector<fs::path> StillFiles() {
+  std::vector<fs::path> files = WholeFiles();
+  std::erase_if(files, [](const fs::path& file) {
+    const std::vector<uint32_t> counts = ChunkWalk(ReadFileBytes(file)).Read().trackKeyCounts;
+    return counts.empty() || std::any_of(counts.begin(), counts.end(), [](uint32_t keys) { return keys != 1; });
+  });
+  return files;
+}
+
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, WholeFile, ::testing::ValuesIn(WholeFiles()), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(AssimpTestModels, StillFile, ::testing::ValuesIn(StillFiles()), TestNameOf);
 
 }  // namespace
