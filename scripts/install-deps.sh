@@ -21,7 +21,7 @@ desktop_packages=(
   clang libclang-rt-14-dev
 )
 web_packages=(emscripten node-acorn dpkg-dev python3)
-browser_packages=(chromium chromium-driver python3)
+browser_packages=(chromium chromium-driver firefox-esr xvfb python3)
 
 case "${1:-desktop}" in
   desktop) packages=("${desktop_packages[@]}") ;;
