@@ -207,12 +207,14 @@ class Browser:
         self.close()
 
 
-def start_chromium(profile, extra=(), env=None):
+def start_chromium(profile, extra=(), env=None, headless=True):
+    """chromium, headless unless asked (then on the X server of env's DISPLAY)."""
     program = find_program("chromium", "chromium")
+    window = ["--headless=new", "--window-size=800,600"] if headless else []
     process = subprocess.Popen(
-        [program, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+        [program, *window, "--no-sandbox", "--use-angle=swiftshader",
          "--enable-unsafe-swiftshader", "--remote-debugging-port=0", f"--user-data-dir={profile}",
-         "--window-size=800,600", "--no-first-run", "--no-default-browser-check", *extra, "about:blank"],
+         "--no-first-run", "--no-default-browser-check", *extra, "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     port_file = Path(profile) / "DevToolsActivePort"
     end = time.monotonic() + START_TIMEOUT
