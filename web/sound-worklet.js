@@ -11,7 +11,7 @@
 // to play since the first block came.
 "use strict";
 
-const REPORT_EVERY_QUANTA = 8;
+const REPORT_EVERY_QUANTA = 4;  // about every 12 ms
 
 class ShowSoundProcessor extends AudioWorkletProcessor {
   constructor() {

@@ -1,7 +1,7 @@
 // The show's sound output in the page, as the program sees it: it renders the
-// music ahead into a ring of RING_SECONDS, hands the blocks to the audio
-// worklet (sound-worklet.js) and answers which output frame is heard now, from
-// the audio clock.
+// music ahead, keeping RING_SECONDS of it waiting in the audio worklet
+// (sound-worklet.js), and answers which output frame is heard now, from the
+// audio clock.
 //
 // A browser may keep its sound from starting: no output device, or autoplay
 // rules. If the audio context is not running within START_PATIENCE_MS of the
@@ -11,7 +11,7 @@
 "use strict";
 
 class PageSound {
-  static RING_SECONDS = 0.3;
+  static RING_SECONDS = 0.35;
   static BLOCK_FRAMES = 2048;
   static START_PATIENCE_MS = 1000;
   static PUMP_MS = 20;
@@ -45,6 +45,7 @@ class PageSound {
     this.handed = 0;      // output frames rendered
     this.heard = 0;       // the last heard frame answered (it never goes back)
     this.anchor = null;   // the worklet's last {clock, frame}
+    this.joinedAt = 0;    // the output frame the worklet began with
     this.setMode("waiting");
     this.since = performance.now();
     this.flush();
@@ -106,6 +107,7 @@ class PageSound {
 
   joinSound() {
     this.flush();
+    this.joinedAt = this.handed;
     this.setMode("audio");
     this.since = performance.now();
     this.fillRing();
@@ -117,9 +119,17 @@ class PageSound {
     this.setMode("silent");
   }
 
+  // The output frame the worklet is playing into the context now (its
+  // reports come some milliseconds late): what it still holds is ahead of it.
+  playedFrame() {
+    if (!this.anchor) return this.joinedAt;
+    const since = Math.max(0, this.context.currentTime * this.rate - this.anchor.frame);
+    return Math.min(this.handed, this.anchor.clock + since);
+  }
+
   fillRing() {
     const ahead = Math.round(PageSound.RING_SECONDS * this.rate);
-    while (this.handed - this.heardFrame() < ahead) {
+    while (this.handed - this.playedFrame() < ahead) {
       const frames = PageSound.BLOCK_FRAMES;
       const samples = this.render(frames);
       const left = new Float32Array(frames), right = new Float32Array(frames);

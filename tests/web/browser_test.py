@@ -358,7 +358,9 @@ def run_chromium(base, scratch):
         check_stills(browser.page, base, expect_report=False)
     with start_chromium(scratch / "profile-nowebgl", ["--disable-webgl2"]) as browser:
         check_no_webgl(browser.page, base)
-    with start_chromium(scratch / "profile-autoplay", ["--autoplay-policy=user-gesture-required"]) as browser:
+    # Started by a script's click, which carries no user gesture, the page gets
+    # no sound from chromium's autoplay rules.
+    with start_chromium(scratch / "profile-autoplay") as browser:
         check_silence(browser.page, base, gesture=False)
         check_sound_joins(browser.page)
     with start_chromium(scratch / "profile-phone") as browser:
