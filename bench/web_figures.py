@@ -41,6 +41,8 @@ FPS_GOAL = 60
 FPS_SECONDS_AT_MOST = 40.0
 AV_FROM_ORDER = 37        # flashes follow at the starts of orders 38, 39, 42 and 43
 AV_FLASHES = 4
+SNIPPET = 1.0             # seconds of sound around a flash, looked for in the recording
+SLACK = 0.25              # seconds either side of where a flash's sound is expected
 RATE = 44100
 LOAD_TIMEOUT = 180.0
 
@@ -139,13 +141,19 @@ def gray_frames(folder, width, height):
     return [run.stdout[i:i + size] for i in range(0, len(run.stdout), size)]
 
 
-def rises(samples, jump=60):
-    """Indices where brightness (a list of (instant, level)) jumps up by `jump`
-    from the level a little before, at most one per 0.25 s."""
+def rises(samples, jump=60, before=0.03):
+    """The instants where the brightness (a list of (instant, level)) has risen
+    by `jump` over what it was `before` seconds earlier, at most one per 0.25 s.
+    (Polled faster than the screen is drawn, a row may be caught half drawn: the
+    rise is looked for over a span, not between neighbours.)"""
     found = []
-    for i in range(1, len(samples)):
-        t, level = samples[i]
-        if level - samples[i - 1][1] >= jump and (not found or t - found[-1] > 0.25):
+    earlier = 0
+    for t, level in samples:
+        while samples[earlier + 1][0] <= t - before:
+            earlier += 1
+        if samples[earlier][0] > t - before:
+            continue
+        if level - samples[earlier][1] >= jump and (not found or t - found[-1] > 0.25):
             found.append(t)
     return found
 
@@ -239,6 +247,43 @@ class ScreenWatcher(threading.Thread):
         return self.levels
 
 
+def onset(recording, level=300.0, window=441):
+    """The first sample of the first 10 ms louder than `level` (RMS)."""
+    import numpy
+    count = len(recording) // window
+    power = (recording[:count * window].reshape(count, window) ** 2).mean(axis=1)
+    loud = numpy.nonzero(power > level * level)[0]
+    if len(loud) == 0:
+        raise RuntimeError("nothing was heard from the null sink")
+    return int(loud[0]) * window
+
+
+def find_near(recording, snippet, guess, slack):
+    """Where `snippet` begins in `recording`, looked for within `slack` samples of `guess`."""
+    first = max(0, guess - slack)
+    return first + lag_of(recording[first:guess + slack + len(snippet)], snippet)
+
+
+def sounds_played(sound, flashes, recording, recorded_at):
+    """The instants each flash's sound was played. The music repeats itself
+    closely (a beat, a pattern), so the capture's sound is never looked for in
+    the whole recording: the page's music begins where the capture's does
+    (order ORDER, row 0), so the capture's first second is looked for close to
+    where the null sink first heard something, and each flash's second close to
+    where the one before it puts it. A flash's sound found on its own, sound
+    lost on the way (a busy machine) does not throw the later ones off."""
+    snippet = int(SNIPPET * RATE)
+    start = find_near(recording, sound[:snippet], onset(recording), int(0.2 * RATE))
+    played = []
+    for flash in flashes:
+        around = int((flash - SNIPPET / 2) * RATE)
+        guess = start + around
+        found = find_near(recording, sound[around:around + snippet], guess, int(SLACK * RATE))
+        start = found - around
+        played.append(recorded_at + (found + snippet / 2) / RATE)
+    return played
+
+
 def measure_av_offset(program, site_base, scratch, pulse):
     sound, flashes = reference(program, AV_FROM_ORDER, scratch)
     flashes = flashes[:AV_FLASHES]
@@ -258,6 +303,7 @@ def measure_av_offset(program, site_base, scratch, pulse):
             watcher = ScreenWatcher(xvfb.display, 240, 640)
             watcher.start()
             page.click("#play")
+            page.wait_for("window.vantarisPosition !== undefined", LOAD_TIMEOUT, "the show did not start")
             time.sleep(flashes[-1] + 3.0)
             levels = watcher.stop()
             recording, recorded_at = recorder.stop()
@@ -265,16 +311,15 @@ def measure_av_offset(program, site_base, scratch, pulse):
                                     "window.vantarisSound.context.baseLatency || 0, window.vantarisSound.mode]")
     finally:
         xvfb.close()
-    # The capture's sound from a second before the first flash to a second after.
-    first = int((flashes[0] - 1.0) * RATE)
-    lag = lag_of(recording, sound[max(first, 0):first + 2 * RATE])
-    capture_at = recorded_at + (lag - max(first, 0)) / RATE  # the instant the capture's sample 0 was played
     shown = rises(levels)
-    for flash in flashes:
-        expected = capture_at + flash
-        near = [t for t in shown if expected - 0.2 <= t <= expected + 0.5]
+    played_at = sounds_played(sound, flashes, recording, recorded_at)
+    print("  from the recording's start (s): the flashes' sounds played at "
+          + ", ".join(f"{t - recorded_at:.3f}" for t in played_at) + "; rises on the screen at "
+          + ", ".join(f"{t - recorded_at:.3f}" for t in shown))
+    for played in played_at:
+        near = [t for t in shown if played - 0.2 <= t <= played + 0.5]
         if near:
-            offsets.append((near[0] - expected) * 1000)
+            offsets.append((near[0] - played) * 1000)
     print(f"  flashes against their sound (ms, positive: the picture late): "
           + ", ".join(f"{o:.0f}" for o in offsets)
           + f"; the browser's output latency {1000 * latency[0]:.0f} ms, base latency {1000 * latency[1]:.0f} ms, "
