@@ -320,7 +320,7 @@ def measure_av_offset(program, site_base, scratch, pulse):
         near = [t for t in shown if played - 0.2 <= t <= played + 0.5]
         if near:
             offsets.append((near[0] - played) * 1000)
-    print(f"  flashes against their sound (ms, positive: the picture late): "
+    print("  flashes against their sound (ms, positive: the picture late): "
           + ", ".join(f"{o:.0f}" for o in offsets)
           + f"; the browser's output latency {1000 * latency[0]:.0f} ms, base latency {1000 * latency[1]:.0f} ms, "
             f"sound {latency[2]}")

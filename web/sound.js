@@ -83,9 +83,13 @@ class PageSound {
     return this.context.state === "running" && this.node !== null;
   }
 
+  // The worklet's reports also keep the ring full: a page in a background tab
+  // gets its timers slowed to one a second, but its messages as they come.
   played(report) {
     this.underruns = report.underruns;
-    if (this.mode === "audio") this.anchor = report;
+    if (this.mode !== "audio") return;
+    this.anchor = report;
+    this.fillRing();
   }
 
   // Keeps the ring full (or, in silence, the music rendered up to the clock)

@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -28,7 +29,6 @@ START_TIMEOUT = 60.0
 
 def missing(what):
     """A tool the caller needs is not there: fail loudly, or skip when asked to."""
-    import sys
     if os.environ.get("VANTARIS_ALLOW_SKIP") == "1":
         print(f"skipped: {what}")
         sys.exit(SKIP)
