@@ -30,9 +30,10 @@ test: build
 
 # Every benchmark program in turn; each ends with its lines of the summary table
 # (`NAME: OURS UNIT vs PEER THEIRS UNIT = RATIOx`), gathered into BENCH_SUMMARY
-# and printed again at the end.
+# and printed again at the end. bench_web measures the page in the browsers.
 BENCH_SUMMARY := $(BUILD_DIR)/bench-summary.txt
-bench: build
+bench: web
+	@scripts/install-deps.sh browser
 	@rm -f $(BENCH_SUMMARY)
 	@for b in $(BIN)/bench_*; do echo "== $$b"; \
 	  SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTARIS_BENCH_SUMMARY=$(abspath $(BENCH_SUMMARY)) $$b || exit 1; done
@@ -61,7 +62,8 @@ sanitize: build
 
 # The show for web browsers in build-web/site/ (Emscripten and the Debian
 # libraries it needs are built once and kept in build-web/); `serve-web` serves
-# it on http://127.0.0.1:$(WEB_PORT)/; `test-web` plays it in headless chromium.
+# it on http://127.0.0.1:$(WEB_PORT)/; `test-web` plays it in headless chromium
+# and in firefox-esr.
 WEB_PORT ?= 8021
 web: build
 	@JOBS=$(JOBS) scripts/build-web.sh

@@ -25,7 +25,8 @@ cmake --build "$web/cmake" -j "$jobs" --target vantaris
 
 site=$web/site
 mkdir -p "$site"
-cp "$root"/web/index.html "$root"/web/page.js "$root"/web/page.css "$site/"
+cp "$root"/web/index.html "$root"/web/page.js "$root"/web/page.css "$root"/web/sound.js \
+  "$root"/web/sound-worklet.js "$site/"
 cp "$web/cmake/bin/vantaris.js" "$web/cmake/bin/vantaris.wasm" "$site/"
 cp "$root/res.vnt" "$site/"
 echo "The show for browsers is in $site ('make serve-web' serves it on 127.0.0.1)."

@@ -3,7 +3,7 @@
 # those that are missing. Runs apt-get directly as root, through sudo otherwise.
 #   install-deps.sh          the desktop build's packages
 #   install-deps.sh web      the browser build's compiler (and dpkg-source for its libraries)
-#   install-deps.sh browser  the browser its test drives
+#   install-deps.sh browser  the browsers its tests drive, and what the page's benchmark needs
 set -euo pipefail
 
 desktop_packages=(
@@ -21,7 +21,8 @@ desktop_packages=(
   clang libclang-rt-14-dev
 )
 web_packages=(emscripten node-acorn dpkg-dev python3)
-browser_packages=(chromium chromium-driver python3)
+browser_packages=(chromium chromium-driver firefox-esr xvfb python3
+  pulseaudio pulseaudio-utils python3-numpy python3-xlib)
 
 case "${1:-desktop}" in
   desktop) packages=("${desktop_packages[@]}") ;;

@@ -2,9 +2,13 @@
 // progress bar and the program after it, puts the data in the program's
 // working folder, starts the program on Play (making the sound context within
 // the click, as browsers demand) and offers another go when it has ended.
+// On a touch screen a tap pauses and resumes the show, and a swipe to the left
+// or right moves it an order on or back, as the Right and Left keys do.
 // What tests read: document.body.dataset.state ("loading", "ready",
-// "playing", "ended", "still", "done"), window.vantarisPosition (the music
-// position of the last picture, order << 16 | row).
+// "playing", "ended", "still", "done"), dataset.sound ("waiting", "audio",
+// "silent", "closed"), dataset.report (the last report's text),
+// window.vantarisPosition (the music position of the last picture,
+// order << 16 | row) and window.vantarisSound (the sound output, web/sound.js).
 "use strict";
 
 const page = {
@@ -14,6 +18,7 @@ const page = {
   play: document.getElementById("play"),
   bar: document.getElementById("progress-bar"),
   overlay: document.getElementById("overlay"),
+  soundLine: document.getElementById("sound-line"),
 };
 page.still = page.params.get("still") === "1";
 page.from = page.params.get("from");
@@ -63,10 +68,13 @@ function loadProgram() {
         page.play.textContent = "Play again";
         page.play.disabled = false;
       },
+      // A still picture is for comparing and sharing: nothing is drawn over it.
       showReport: (text) => {
+        page.body.dataset.report = text;
+        console.warn(text);
+        if (page.still) return;
         document.getElementById("report-text").textContent = text;
         document.getElementById("report").hidden = false;
-        console.warn(text);
       },
       setOverlay: (text) => { page.overlay.textContent = text; },
     };
@@ -84,10 +92,22 @@ function programArguments() {
   return args;
 }
 
+function showSoundMode(mode) {
+  page.body.dataset.sound = mode;
+  page.soundLine.hidden = mode !== "silent";
+}
+
+// The sound output is made once, within the first click on Play.
+function makeSound() {
+  if (window.vantarisSound) return;
+  const context = new AudioContext({ sampleRate: 44100 });
+  window.vantarisSound = Module.pageSound = new PageSound(context, showSoundMode);
+}
+
 function start() {
   if (!page.still) {
-    if (!Module.audioContext) Module.audioContext = new AudioContext({ sampleRate: 44100 });
-    Module.audioContext.resume();
+    makeSound();
+    Module.pageSound.start();
   }
   setState(page.still ? "still" : "playing");
   document.getElementById("canvas").focus();
@@ -114,7 +134,36 @@ async function main() {
   page.play.disabled = false;
 }
 
+// The review keys the touch gestures stand for.
+const KEY = { space: 32, left: 37, right: 39 };
+const TAP_PIXELS = 12;
+const SWIPE_PIXELS = 50;
+
+function pressKey(code) {
+  if (page.body.dataset.state === "playing") Module._vantaris_press_key(code);
+}
+
+function followTouches(surface) {
+  let down = null;
+  surface.addEventListener("pointerdown", (event) => {
+    if (event.pointerType === "touch") down = { x: event.clientX, y: event.clientY };
+  });
+  surface.addEventListener("pointerup", (event) => {
+    if (event.pointerType !== "touch" || down === null) return;
+    const dx = event.clientX - down.x, dy = event.clientY - down.y;
+    down = null;
+    if (Math.abs(dx) < TAP_PIXELS && Math.abs(dy) < TAP_PIXELS) pressKey(KEY.space);
+    else if (Math.abs(dx) >= SWIPE_PIXELS && Math.abs(dx) > 2 * Math.abs(dy)) pressKey(dx < 0 ? KEY.right : KEY.left);
+  });
+  surface.addEventListener("pointercancel", () => { down = null; });
+}
+
 page.play.addEventListener("click", () => { page.play.disabled = true; start(); });
+document.getElementById("sound-retry").addEventListener("click", () => {
+  Module.pageSound.retry();
+  document.getElementById("canvas").focus();
+});
+followTouches(document.getElementById("stage"));
 document.getElementById("report-ok").addEventListener("click", () => {
   document.getElementById("report").hidden = true;
 });

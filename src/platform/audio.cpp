@@ -83,7 +83,10 @@ void CatchUpSilentOutput() {
 }
 
 uint64_t HeardFrame() {
-  return layer.output == Output::kDevice ? layer.playhead.Heard(SecondsNow()) : layer.clock;
+  if (layer.output != Output::kDevice) return layer.clock;
+  uint64_t heard = 0;
+  if (DeviceHeardFrame(&heard)) return std::min(heard, layer.clock);
+  return layer.playhead.Heard(SecondsNow());
 }
 
 // The music behind `handle`, brought up to date; null (and kErrorHandle) when

@@ -46,6 +46,9 @@ int OpenDevice(int rate, DeviceFill fill) {
 // The block just handed over and the one playing in front of it.
 uint64_t DeviceHeldFrames() { return 2 * uint64_t{obtainedFrames}; }
 
+// SDL tells nothing of its device's clock.
+bool DeviceHeardFrame(uint64_t*) { return false; }
+
 void StartDevice() {
   if (device != 0) SDL_PauseAudioDevice(device, 0);
 }

@@ -14,6 +14,10 @@ using DeviceFill = void (*)(int16_t* samples, size_t frames);
 int OpenDevice(int rate, DeviceFill fill);
 // Frames the device holds in front of the end of a block it was just handed.
 uint64_t DeviceHeldFrames();
+// The output frame heard now, where the device knows it from a clock of its own
+// (the frames it was handed count from 0 at its opening); false where it does
+// not, and the playhead is estimated from the fills and the frames held.
+bool DeviceHeardFrame(uint64_t* frame);
 void StartDevice();
 // Stops the device and waits for its thread: no fill runs after this returns.
 void CloseDevice();

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The show's page in headless chromium, driven through the DevTools protocol.
+"""The show's page in a real browser: Debian's chromium (headless, DevTools
+protocol) or firefox-esr (headless under Xvfb, WebDriver BiDi); tests/web/browsers.py
+drives both alike.
 
-Five behaviours are checked:
+Five behaviours are checked in either browser:
   play:  the page loads, Play is clicked (a real mouse click, which lets the page
          start its sound), and a few seconds later the canvas is not black and the
          music position the page reports has moved on;
@@ -17,29 +19,34 @@ Five behaviours are checked:
          picture is held against two captures: the system driver's (the show as
          it is meant to look, -renderer gl) and our GL layer's on the desktop
          (-renderer gles, what the browser build draws with), so a failure says whether the
-         browser build or the layer parted from the driver.
+         browser build or the layer parted from the driver. No report is drawn
+         over a still picture (firefox's software renderer makes one: it is kept
+         in the page's data-report).
+Then the sound, which must never stop the show:
+  silence: a browser whose sound cannot start (firefox without a sound server;
+         chromium whose autoplay rules refuse it) plays the show on the clock,
+         says so in one line with a button; in chromium a click on that button
+         starts the sound and the music joins where the show stands;
+  underruns (chromium): with the sound playing, the page's thread is blocked for
+         150 ms every second for ten seconds: the audio worklet never runs dry.
+And on a phone (chromium's device emulation with touch events):
+  phone: portrait and landscape, the show fits the screen at 4:3 and the buttons
+         are large enough for a finger; a tap pauses and resumes, a swipe to the
+         left moves the show an order on.
 
-usage: browser_test.py --site build-web/site --program build/bin/vantaris
+usage: browser_test.py --browser chromium|firefox --site build-web/site --program build/bin/vantaris
 """
 import argparse
-import base64
-import functools
-import http.server
-import json
 import os
 import shutil
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.parse
-import urllib.request
 from pathlib import Path
 
-SKIP = 77
+from browsers import missing, no_sound_server_env, serve, start_chromium, start_firefox
+
 STILL_ORDERS = (2, 9, 17, 30, 44)  # titles, ripple grid, tunnel, text over scenes, polyhedra
 RENDERERS = ("gl", "gles")  # the system driver, our layer over OpenGL ES 3
 CLOSE_ENOUGH = 8          # per channel, out of 255
@@ -47,133 +54,6 @@ MATCHING_SHARE = 0.98     # of the pixels
 NOT_BLACK_SHARE = 0.01    # of the pixels, brighter than 16/255 somewhere
 PLAY_SECONDS = 4.0
 LOAD_TIMEOUT = 180.0
-
-
-def missing(what):
-    if os.environ.get("VANTARIS_ALLOW_SKIP") == "1":
-        print(f"skipped: {what}")
-        sys.exit(SKIP)
-    print(f"FAILED: {what} (VANTARIS_ALLOW_SKIP=1 skips this test instead)")
-    sys.exit(1)
-
-
-class DevTools:
-    """One DevTools protocol connection to a page: JSON over a WebSocket."""
-
-    def __init__(self, url):
-        parts = urllib.parse.urlsplit(url)
-        self.sock = socket.create_connection((parts.hostname, parts.port))
-        key = base64.b64encode(os.urandom(16)).decode()
-        self.sock.sendall((f"GET {parts.path} HTTP/1.1\r\nHost: {parts.netloc}\r\n"
-                           "Upgrade: websocket\r\nConnection: Upgrade\r\n"
-                           f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode())
-        self.stream = self.sock.makefile("rb")
-        if b" 101 " not in self.stream.readline():
-            raise RuntimeError("the browser refused the DevTools connection")
-        while self.stream.readline() not in (b"\r\n", b""):
-            pass
-        self.last_id = 0
-
-    def _send(self, text):
-        payload = text.encode()
-        header = bytearray([0x81])  # one whole text frame
-        if len(payload) < 126:
-            header.append(0x80 | len(payload))
-        elif len(payload) < 65536:
-            header += bytes([0x80 | 126]) + struct.pack(">H", len(payload))
-        else:
-            header += bytes([0x80 | 127]) + struct.pack(">Q", len(payload))
-        mask = os.urandom(4)  # a client masks every frame
-        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
-        self.sock.sendall(bytes(header) + mask + masked)
-
-    def _receive(self):
-        data = b""
-        while True:
-            first, second = self.stream.read(2)
-            length = second & 0x7F
-            if length == 126:
-                length = struct.unpack(">H", self.stream.read(2))[0]
-            elif length == 127:
-                length = struct.unpack(">Q", self.stream.read(8))[0]
-            data += self.stream.read(length)
-            if first & 0x80:
-                return data.decode()
-
-    def call(self, method, **params):
-        self.last_id += 1
-        self._send(json.dumps({"id": self.last_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self._receive())
-            if message.get("id") != self.last_id:
-                continue  # an event: none is asked for, none matters
-            if "error" in message:
-                raise RuntimeError(f"{method}: {message['error']}")
-            return message["result"]
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
-                           awaitPromise=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"the page threw: {result['exceptionDetails']}")
-        return result["result"].get("value")
-
-    def wait_for(self, expression, timeout, what):
-        end = time.monotonic() + timeout
-        # Right after a navigation the new document may not have a body yet.
-        guarded = f"(() => {{ try {{ return !!({expression}); }} catch (e) {{ return false; }} }})()"
-        while time.monotonic() < end:
-            if self.evaluate(guarded):
-                return
-            time.sleep(0.25)
-        state = self.evaluate("document.body.dataset.state + ': ' + "
-                              "document.getElementById('message').textContent")
-        raise AssertionError(f"{what} within {timeout:.0f} s (page: {state})")
-
-    def click(self, selector):
-        box = self.evaluate(f"(() => {{ const r = document.querySelector('{selector}')"
-                            ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
-                      clickCount=1)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(folder)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
-
-
-def find_chromium():
-    return shutil.which("chromium") or missing("chromium is not installed "
-                                               "(scripts/install-deps.sh browser installs it)")
-
-
-def start_chromium(program, profile, extra=()):
-    browser = subprocess.Popen(
-        [program, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-         "--enable-unsafe-swiftshader", "--remote-debugging-port=0", f"--user-data-dir={profile}",
-         "--window-size=800,600", "--no-first-run", "--no-default-browser-check", *extra, "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    port_file = Path(profile) / "DevToolsActivePort"
-    end = time.monotonic() + 60
-    while not port_file.exists() or not port_file.read_text().strip():
-        if browser.poll() is not None or time.monotonic() > end:
-            raise RuntimeError("chromium did not open its DevTools port")
-        time.sleep(0.1)
-    port = port_file.read_text().split()[0]
-    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
-        pages = [t for t in json.load(answer) if t["type"] == "page"]
-    return browser, DevTools(pages[0]["webSocketDebuggerUrl"])
 
 
 def desktop_still(program, order, renderer, folder):
@@ -227,89 +107,79 @@ NOT_BLACK = """(() => {
 
 
 def check_play(page, base):
-    page.call("Page.navigate", url=base + "index.html")
+    page.navigate(base + "index.html")
     page.wait_for("document.body.dataset.state === 'ready'", LOAD_TIMEOUT, "the page was not ready to play")
     page.click("#play")
     page.wait_for("document.body.dataset.state === 'playing' && window.vantarisPosition !== undefined",
                   LOAD_TIMEOUT, "the show did not start")
     time.sleep(PLAY_SECONDS)
-    before = page.evaluate("window.vantarisPosition")
+    before = position(page)
     time.sleep(2.0)
-    after = page.evaluate("window.vantarisPosition")
+    after = position(page)
     lit = page.evaluate(NOT_BLACK)
-    print(f"play: positions {before >> 16}:{before & 0xFFFF} then {after >> 16}:{after & 0xFFFF}, "
-          f"{100 * lit:.1f}% of the canvas lit")
+    print(f"play: positions {shown(before)} then {shown(after)}, {100 * lit:.1f}% of the canvas lit, "
+          f"sound {page.evaluate('document.body.dataset.sound')}")
     assert after > before, "the music position reported by the page did not advance"
     assert lit >= NOT_BLACK_SHARE, "the canvas is black after a few seconds of the show"
-
-
-KEYS = {"Escape": ("Escape", 27), " ": ("Space", 32), "ArrowRight": ("ArrowRight", 39)}
-
-
-def press(page, key):
-    code, key_code = KEYS[key]
-    for kind in ("keyDown", "keyUp"):
-        page.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
 
 
 def position(page):
     return page.evaluate("window.vantarisPosition")
 
 
+def shown(packed):
+    return f"{packed >> 16}:{packed & 0xFFFF}"
+
+
 def check_review(page):
-    press(page, " ")
+    page.press(" ")
     time.sleep(0.5)
     held = position(page)
     time.sleep(1.0)
     assert position(page) == held, "Space did not hold the show"
     # Paused, so the next order is the held one's and no later.
-    press(page, "ArrowRight")
+    page.press("ArrowRight")
     time.sleep(1.0)
     moved = position(page)
     assert moved >> 16 == (held >> 16) + 1, "Right did not bring the show to the next order"
-    press(page, " ")
+    page.press(" ")
     time.sleep(1.5)
     going = position(page)
-    print(f"review: held at {held >> 16}:{held & 0xFFFF}, Right brought it to {moved >> 16}:{moved & 0xFFFF}, "
-          f"Space let it go on to {going >> 16}:{going & 0xFFFF}")
+    print(f"review: held at {shown(held)}, Right brought it to {shown(moved)}, Space let it go on to {shown(going)}")
     assert going > moved, "Space again did not let the show go on"
 
 
 def check_again(page):
-    press(page, "Escape")
+    page.press("Escape")
     page.wait_for("document.body.dataset.state === 'ended'", 30, "Esc did not end the show")
     label = page.evaluate("document.getElementById('play').textContent")
     assert label == "Play again", f"the page offers '{label}' after the show, not 'Play again'"
     page.evaluate("window.vantarisPosition = undefined")
     page.click("#play")
     page.wait_for("window.vantarisPosition !== undefined", LOAD_TIMEOUT, "the show did not start again")
-    first = page.evaluate("window.vantarisPosition")
+    first = position(page)
     time.sleep(2.0)
-    later = page.evaluate("window.vantarisPosition")
-    print(f"again: from {first >> 16}:{first & 0xFFFF} to {later >> 16}:{later & 0xFFFF}")
+    later = position(page)
+    print(f"again: from {shown(first)} to {shown(later)}")
     assert first >> 16 == 0, f"the show started again at order {first >> 16}, not at its beginning"
     assert later > first, "the music position did not advance in the show played again"
 
 
-def check_no_webgl(chromium, base, profile):
-    browser, page = start_chromium(chromium, profile, ["--disable-webgl2"])
-    try:
-        page.call("Page.navigate", url=base + "index.html")
-        page.wait_for("document.body.dataset.state === 'nowebgl'", LOAD_TIMEOUT,
-                      "a browser without WebGL 2 was not told")
-        message = page.evaluate("document.getElementById('message').textContent")
-        play = page.evaluate("getComputedStyle(document.getElementById('play')).display")
-    finally:
-        browser.kill()
-        browser.wait()
+def check_no_webgl(page, base):
+    page.navigate(base + "index.html")
+    page.wait_for("document.body.dataset.state === 'nowebgl'", LOAD_TIMEOUT,
+                  "a browser without WebGL 2 was not told")
+    message = page.evaluate("document.getElementById('message').textContent")
+    play = page.evaluate("getComputedStyle(document.getElementById('play')).display")
     print(f"no webgl: \"{message}\"")
     assert "needs WebGL 2" in message, f"the message does not say WebGL 2 is needed: {message}"
     assert play == "none", "a Play button is offered without WebGL 2"
 
 
 def check_still(page, base, order):
-    """The share of the still picture's pixels close to each renderer's capture."""
-    page.call("Page.navigate", url=f"{base}index.html?from={order}&still=1")
+    """The share of the still picture's pixels close to each renderer's capture,
+    and any report drawn over the picture."""
+    page.navigate(f"{base}index.html?from={order}&still=1")
     page.wait_for("document.body.dataset.state === 'done'", LOAD_TIMEOUT,
                   f"the still picture at order {order} was not done")
     shares = {}
@@ -319,44 +189,210 @@ def check_still(page, base, order):
     print(f"still at order {order}: " + ", ".join(
         f"{100 * share:.2f}% of the pixels within {CLOSE_ENOUGH}/255 of the -renderer {renderer} capture"
         for renderer, share in shares.items()))
-    return shares
+    report = page.evaluate("[document.body.dataset.report || '', "
+                           "!document.getElementById('report').hidden]")
+    return shares, report
 
 
-def still_faults(order, shares):
+def still_faults(order, shares, report):
     faults = []
     if shares["gles"] < MATCHING_SHARE:
         faults.append(f"order {order}: the browser's picture differs from our layer's on the desktop")
     if shares["gl"] < MATCHING_SHARE:
         faults.append(f"order {order}: the browser's picture differs from the driver's"
                       + (" (as our layer's on the desktop does)" if shares["gles"] >= MATCHING_SHARE else ""))
+    text, shown_over = report
+    if shown_over:
+        faults.append(f"order {order}: a report is shown over the still picture: {text!r}")
     return faults
 
 
-def check_show(chromium, base, profile):
-    browser, page = start_chromium(chromium, profile)
-    try:
-        check_play(page, base)
-        check_review(page)
-        check_again(page)
-        faults = []
-        for order in STILL_ORDERS:
-            faults += still_faults(order, check_still(page, base, order))
-        assert not faults, "; ".join(faults)
-    finally:
-        browser.kill()
-        browser.wait()
+def check_stills(page, base, expect_report):
+    faults = []
+    reports = set()
+    for order in STILL_ORDERS:
+        shares, report = check_still(page, base, order)
+        faults += still_faults(order, shares, report)
+        reports.add(report[0])
+    print(f"still reports (kept off the pictures): {sorted(reports)}")
+    # firefox draws on llvmpipe, a software renderer, which the show reports.
+    if expect_report and not any("No hardware acceleration" in text for text in reports):
+        faults.append("the software renderer's report did not reach the page's data-report")
+    assert not faults, "; ".join(faults)
+
+
+SOUND_SETTLES = 3.0  # the page gives the sound a second to start
+
+
+def check_silence(page, base, gesture=True):
+    """The show started where the sound cannot: it plays on, and the page says so."""
+    page.navigate(base + "index.html")
+    page.wait_for("document.body.dataset.state === 'ready'", LOAD_TIMEOUT, "the page was not ready to play")
+    if not gesture:
+        # A script's click carries no user gesture: autoplay rules refuse the sound.
+        page.evaluate("document.getElementById('play').click()")
+    else:
+        page.click("#play")
+    page.wait_for("document.body.dataset.sound === 'silent'", SOUND_SETTLES + 10,
+                  "the page did not turn to silence when its sound could not start")
+    before = position(page)
+    time.sleep(2.0)
+    after = position(page)
+    line = page.evaluate("(() => { const l = document.getElementById('sound-line'), "
+                         "b = document.getElementById('sound-retry').getBoundingClientRect(); "
+                         "return [l.hidden ? '' : l.innerText, b.width, b.height]; })()")
+    print(f"silence: sound {page.evaluate('window.vantarisSound.context.state')}, positions {shown(before)} "
+          f"then {shown(after)}, the page says {line[0]!r}, its button {line[1]:.0f} x {line[2]:.0f} px")
+    assert after > before, "the show stood still while its sound could not start"
+    assert "silence" in line[0] and "Try sound again" in line[0], "the page did not say the show plays silently"
+    return after
+
+
+def check_sound_joins(page):
+    """A click on the page's button starts the sound; the music joins the show where it stands."""
+    before = position(page)
+    page.click("#sound-retry")
+    page.wait_for("document.body.dataset.sound === 'audio'", SOUND_SETTLES + 10,
+                  "the sound did not start on the page's button")
+    time.sleep(1.0)
+    after = position(page)
+    hidden = page.evaluate("document.getElementById('sound-line').hidden")
+    print(f"sound joins: at {shown(before)} before the click, {shown(after)} a second after it")
+    assert after > before, "the music did not join where the show stood"
+    assert hidden, "the page still says the show plays silently"
+
+
+BLOCK_THE_PAGE = """(async () => {
+  const sound = window.vantarisSound, before = sound.underruns, start = window.vantarisPosition;
+  for (let second = 0; second < %d; ++second) {
+    const end = performance.now() + %d;
+    while (performance.now() < end) {}
+    await new Promise((done) => setTimeout(done, %d));
+  }
+  return [before, sound.underruns, sound.mode, start, window.vantarisPosition];
+})()"""
+
+
+def check_underruns(page):
+    page.wait_for("document.body.dataset.sound === 'audio'", SOUND_SETTLES, "the sound is not playing")
+    before, after, mode, start, end = page.evaluate(BLOCK_THE_PAGE % (10, 150, 850))
+    print(f"underruns: {after - before} while the page was blocked 150 ms a second for 10 s "
+          f"(sound {mode}, the show from {shown(start)} to {shown(end)})")
+    assert mode == "audio", "the sound stopped while the page was blocked"
+    assert after == before, f"the audio worklet ran dry {after - before} times"
+
+
+LAYOUT = """(() => {
+  const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                        return [r.left, r.top, r.width, r.height]; };
+  return { width: innerWidth, height: innerHeight, canvas: box("canvas"), play: box("play"),
+           fullscreen: box("fullscreen"),
+           viewport: document.querySelector("meta[name=viewport]").content,
+           theme: document.querySelector("meta[name=theme-color]").content };
+})()"""
+
+PHONES = ((390, 844), (844, 390))  # a phone in portrait and in landscape, CSS pixels
+FINGER = 44                        # the least size of a button for a finger, CSS pixels
+
+
+def layout_faults(layout):
+    width, height = layout["width"], layout["height"]
+    left, top, w, h = layout["canvas"]
+    faults = []
+    if abs(w / h - 4 / 3) > 0.01:
+        faults.append(f"the show is {w:.0f} x {h:.0f}, not 4:3")
+    if left < -0.5 or top < -0.5 or left + w > width + 0.5 or top + h > height + 0.5:
+        faults.append(f"the show ({w:.0f} x {h:.0f} at {left:.0f},{top:.0f}) leaves the screen")
+    if max(w / width, h / height) < 0.99:
+        faults.append(f"the show ({w:.0f} x {h:.0f}) does not fill the screen's width or height")
+    for button in ("play", "fullscreen"):
+        bw, bh = layout[button][2:]
+        if min(bw, bh) < FINGER:
+            faults.append(f"the {button} button is {bw:.0f} x {bh:.0f} px, too small for a finger")
+    if "width=device-width" not in layout["viewport"]:
+        faults.append(f"the viewport is not the device's width: {layout['viewport']}")
+    if not layout["theme"]:
+        faults.append("the page sets no theme colour")
+    return faults
+
+
+def check_phone(page, base):
+    faults = []
+    for width, height in PHONES:
+        page.emulate_phone(width, height)
+        page.navigate(base + "index.html")
+        page.wait_for("document.body.dataset.state === 'ready'", LOAD_TIMEOUT, "the page was not ready to play")
+        layout = page.evaluate(LAYOUT)
+        print(f"phone {width} x {height}: the show {layout['canvas'][2]:.0f} x {layout['canvas'][3]:.0f}, "
+              f"Play {layout['play'][2]:.0f} x {layout['play'][3]:.0f} px")
+        faults += [f"{width} x {height}: {fault}" for fault in layout_faults(layout)]
+    assert not faults, "; ".join(faults)
+    # The last screen, landscape: play, tap, tap again, swipe.
+    page.click("#play")
+    page.wait_for("document.body.dataset.state === 'playing' && window.vantarisPosition > 0",
+                  LOAD_TIMEOUT, "the show did not start on the phone")
+    x, y = page.centre_of("#canvas")
+    page.touch([(x, y)])
+    time.sleep(0.5)
+    held = position(page)
+    time.sleep(1.0)
+    assert position(page) == held, "a tap did not pause the show"
+    page.touch([(x + 100, y), (x, y + 5), (x - 100, y + 10)])
+    time.sleep(1.0)
+    moved = position(page)
+    assert moved >> 16 == (held >> 16) + 1, "a swipe to the left did not bring the show to the next order"
+    page.touch([(x, y)])
+    time.sleep(1.5)
+    going = position(page)
+    print(f"touch: a tap held the show at {shown(held)}, a swipe brought it to {shown(moved)}, "
+          f"a tap let it go on to {shown(going)}")
+    assert going > moved, "a second tap did not let the show go on"
+
+
+def run_chromium(base, scratch):
+    with start_chromium(scratch / "profile") as browser:
+        check_play(browser.page, base)
+        check_underruns(browser.page)
+        check_review(browser.page)
+        check_again(browser.page)
+        check_stills(browser.page, base, expect_report=False)
+    with start_chromium(scratch / "profile-nowebgl", ["--disable-webgl2"]) as browser:
+        check_no_webgl(browser.page, base)
+    # Started by a script's click, which carries no user gesture, the page gets
+    # no sound from chromium's autoplay rules.
+    with start_chromium(scratch / "profile-autoplay") as browser:
+        check_silence(browser.page, base, gesture=False)
+        check_sound_joins(browser.page)
+    with start_chromium(scratch / "profile-phone") as browser:
+        check_phone(browser.page, base)
+
+
+def run_firefox(base, scratch):
+    # No sound server: its sound cannot start.
+    with start_firefox(scratch / "profile", no_sound_server_env()) as browser:
+        check_play(browser.page, base)
+        check_silence(browser.page, base)
+        check_review(browser.page)
+        check_again(browser.page)
+        check_stills(browser.page, base, expect_report=True)
+    with start_firefox(scratch / "profile-nowebgl", prefs=['user_pref("webgl.disabled", true);']) as browser:
+        check_no_webgl(browser.page, base)
 
 
 def main():
     options = argparse.ArgumentParser()
+    options.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     options.add_argument("--site", required=True, type=Path)
     options.add_argument("--program", required=True)
     args = options.parse_args()
     if not (args.site / "index.html").exists():
         missing(f"no browser build in {args.site} ('make web' makes it)")
-    chromium = find_chromium()
+    program = {"chromium": "chromium", "firefox": "firefox-esr"}[args.browser]
+    if not shutil.which(program):
+        missing(f"{program} is not installed (scripts/install-deps.sh browser installs it)")
     with tempfile.TemporaryDirectory() as scratch:
-        root = Path(scratch) / "served"
+        scratch = Path(scratch)
+        root = scratch / "served"
         root.mkdir()
         for item in args.site.iterdir():
             (root / item.name).symlink_to(item.resolve())
@@ -367,11 +403,10 @@ def main():
                 desktop_still(args.program, order, renderer, references)
         server, base = serve(root)
         try:
-            check_show(chromium, base, Path(scratch) / "profile")
-            check_no_webgl(chromium, base, Path(scratch) / "profile-nowebgl")
+            (run_chromium if args.browser == "chromium" else run_firefox)(base, scratch)
         finally:
             server.shutdown()
-    print("the show plays in the browser")
+    print(f"the show plays in {program}")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
-// The page's sound: a Web Audio script processor on the audio context the page
-// made when Play was clicked (browsers start sound only after a gesture). The
-// browser asks for each block on the page's one thread, between frames, and we
-// render it into 16-bit stereo, which the page spreads over the two channels.
+// The page's sound: the page's sound output (web/sound.js, Module.pageSound),
+// made on Play within the click, as browsers demand. It renders the music
+// ahead on the page's thread through vantaris_fill_sound, plays it in an audio
+// worklet, and knows from the audio clock which output frame is heard; when the
+// browser keeps the sound from starting it plays on the clock in silence.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,57 +16,47 @@ namespace platform::audio {
 
 namespace {
 
-// 2048 frames (46 ms at 44100 Hz) per block: the smallest that keeps a busy
-// page from running dry.
-constexpr int kBlockFrames = 2048;
-
 DeviceFill gFill = nullptr;
-std::vector<int16_t> gBlock(kBlockFrames * kChannels);
+std::vector<int16_t> gBlock;
 bool gOpen = false;
 
-EM_JS(int, OpenPageSound, (int rate, int frames), {
-  const context = Module.audioContext;
-  if (!context || context.sampleRate != rate) return 0;
-  const node = context.createScriptProcessor(frames, 0, 2);
-  node.onaudioprocess = (event) => {
-    const samples = Module._vantaris_fill_sound() >> 1;
-    const left = event.outputBuffer.getChannelData(0);
-    const right = event.outputBuffer.getChannelData(1);
-    for (let i = 0; i < left.length; ++i) {
-      left[i] = HEAP16[samples + 2 * i] / 32768;
-      right[i] = HEAP16[samples + 2 * i + 1] / 32768;
-    }
-  };
-  Module.soundNode = node;
-  return 1;
+EM_JS(int, OpenPageSound, (int rate), {
+  if (!Module.pageSound) return 0;
+  return Module.pageSound.open(rate, (frames) => {
+    const at = Module._vantaris_fill_sound(frames) >> 1;
+    return HEAP16.subarray(at, at + 2 * frames);
+  }) ? 1 : 0;
 });
 
-EM_JS(void, StartPageSound, (), {
-  if (Module.soundNode) Module.soundNode.connect(Module.audioContext.destination);
-});
+EM_JS(void, StartPageSound, (), { if (Module.pageSound) Module.pageSound.start(); });
 
-EM_JS(void, ClosePageSound, (), {
-  if (!Module.soundNode) return;
-  Module.soundNode.disconnect();
-  Module.soundNode.onaudioprocess = null;
-  Module.soundNode = null;
-});
+EM_JS(void, ClosePageSound, (), { if (Module.pageSound) Module.pageSound.close(); });
+
+EM_JS(double, PageSoundHeardFrame, (), { return Module.pageSound ? Module.pageSound.heardFrame() : -1; });
 
 }  // namespace
 
 int OpenDevice(int rate, DeviceFill fill) {
   gFill = fill;
-  gOpen = OpenPageSound(rate, kBlockFrames) != 0;
+  gOpen = OpenPageSound(rate) != 0;
   return gOpen ? kErrorNone : kErrorNoDevice;
 }
 
-// The block just handed over and the one playing in front of it.
-uint64_t DeviceHeldFrames() { return 2 * uint64_t{kBlockFrames}; }
+// Unused: the page's output knows the heard frame itself.
+uint64_t DeviceHeldFrames() { return 0; }
+
+bool DeviceHeardFrame(uint64_t* frame) {
+  if (!gOpen) return false;
+  const double heard = PageSoundHeardFrame();
+  if (heard < 0) return false;
+  *frame = static_cast<uint64_t>(std::floor(heard));
+  return true;
+}
 
 void StartDevice() { StartPageSound(); }
 
 void CloseDevice() {
-  ClosePageSound();
+  if (gOpen) ClosePageSound();
   gOpen = false;
 }
 
@@ -73,9 +65,11 @@ uint32_t OpenDeviceId() { return gOpen ? 1 : 0; }
 
 }  // namespace platform::audio
 
-// Called by the page's sound node for its next block; returns the samples.
-extern "C" EMSCRIPTEN_KEEPALIVE int16_t* vantaris_fill_sound() {
+// Called by the page's sound output for its next `frames` frames; returns the
+// interleaved stereo samples, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* vantaris_fill_sound(int frames) {
   using namespace platform::audio;
-  if (gFill != nullptr) gFill(gBlock.data(), kBlockFrames);
+  gBlock.resize(static_cast<size_t>(frames) * kChannels);
+  if (gFill != nullptr) gFill(gBlock.data(), static_cast<size_t>(frames));
   return gBlock.data();
 }

@@ -2,7 +2,9 @@
 // stands for it. Its drawing surface is the chosen mode's size; the page's
 // stylesheet letterboxes it at 4:3 in whatever room the browser gives. Keys
 // come from the page's keyboard events as they happen and are queued at once,
-// so there is nothing to pump and nothing to wait on.
+// so there is nothing to pump and nothing to wait on. The page's touch gestures
+// come as the keys they stand for (vantaris_press_key).
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
@@ -98,3 +100,9 @@ bool WaitSystemEvent() {
 WindowProcedure ProcedureOf(const Window* window) { return window->procedure; }
 
 }  // namespace platform
+
+// The page presses one of the shell's keys (by its key code) for a gesture.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantaris_press_key(int code) {
+  using namespace platform;
+  if (gWindow != nullptr && IsShellKey(static_cast<uint64_t>(code))) PostMessage(gWindow, kMsgKeyDown, code, 0);
+}
