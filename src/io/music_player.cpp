@@ -1,5 +1,10 @@
 // MusicPlayer: reading the container through XF, restoring the module and
 // driving the audio layer's music through the player's four states.
+//
+// Memory: the packed size must fit in the file after the header, and the
+// unpacked size must be one deflate can reach from that many bytes (at most
+// about 1032 to 1), both before either buffer is allocated; the payload is
+// freed before the module goes to the audio layer.
 #include "io/music_player.h"
 
 #include <cstdio>
