@@ -45,6 +45,8 @@ cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 VANTARIS_REPORT_OBJECTS=$kReportSeconds
 start -mode 320x240 -nofs -rootpath "$data"
 main=$(wait_window '^Vantaris Tessary$' 60) || fail "no window \"Vantaris Tessary\""
+answer_dialogs 3  # the warning of a software renderer
+wait_log_lines 1 30 "alive at" || fail "no object report from the program (VANTARIS_REPORT_OBJECTS)"
 
 # The order the show stands at: the last seek's or report's line.
 current_order() {
@@ -71,7 +73,9 @@ sample() {
   echo "$rss $fds $objects"
 }
 
-# The first pass: the whole show by Page Down, a loop, the overlay, a screenshot.
+# The first pass: the whole show by Page Down, then every key of the random
+# phase a few times (screenshots are written on threads of their own, and each
+# new thread may take memory of its own for the rest of the run).
 first_pass() {
   press_on "$main" Home
   for ((i = 0; i < last_order / 4; i++)); do
@@ -79,9 +83,11 @@ first_pass() {
     sleep 0.5
   done
   press_on "$main" Home
-  for key in l Right l l F1 F12 F1 space period space; do
-    press_on "$main" "$key"
-    sleep 0.5
+  for ((i = 0; i < 3; i++)); do
+    for key in l Right l l F1 F12 F1 F12 space period space Prior Left; do
+      press_on "$main" "$key"
+      sleep 0.5
+    done
   done
 }
 
@@ -89,7 +95,7 @@ first_pass() {
 keep_largest() {
   local -n into=$1 from=$2
   for ((i = 0; i < 5; i++)); do
-    ((${into[i]:-0} >= from[i])) || into[i]=${from[i]}
+    [[ -n "${into[i]:-}" ]] && ((into[i] >= from[i])) || into[i]=${from[i]}
   done
 }
 
@@ -126,8 +132,15 @@ for ((minute = 1; minute <= minutes; minute++)); do
 done
 
 press_on "$main" Escape
-code=$(wait_exit 60) || fail "the program did not end after Esc"
-[[ "$code" == 0 ]] || fail "exit code $code after Esc"
+for ((i = 0; i < 600; i++)); do
+  alive || break
+  sleep 0.1
+done
+alive && fail "the program did not end after Esc"
+wait "$pid"
+code=$?
+pid=
+((code == 0)) || fail "exit code $code after Esc"
 if ((failed)); then
   echo "FAILED: a figure grew after the first pass (its largest: ${first[*]})"
   exit 1
