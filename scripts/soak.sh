@@ -3,10 +3,11 @@
 # for SOAK_MINUTES (default 20) while pressing the review keys at random, a few
 # seconds apart (seeks, pauses, single steps, loops, F1, F12), and prints once a
 # minute its resident memory, open file descriptors and the OpenGL objects alive
-# (the program's VANTARIS_REPORT_OBJECTS lines). The first minute is the first
-# pass: it visits the whole show (every stage loaded and let go), the overlay,
-# a screenshot and a loop. After it none of the figures may grow past the
-# largest of the first pass (resident memory within SOAK_RSS_SLACK_KB, 5 MB).
+# (the program's VANTARIS_REPORT_OBJECTS lines) as they stand at the minute's
+# end. The first minute is the first pass: it visits the whole show (every
+# stage loaded and let go) and presses every key a few times. After it none of
+# the figures may grow past the largest of the first pass (resident memory
+# within SOAK_RSS_SLACK_KB, 5 MB), judged on each minute's least of each.
 # The show is kept from its end: a seek that reaches SOAK_LAST_ORDER (48, a few
 # orders before the tune ends) is followed by Home.
 #   scripts/soak.sh [PROGRAM]      (default build/bin/vantaris; data from res/)
@@ -91,11 +92,12 @@ first_pass() {
   done
 }
 
-# The larger of each figure in $1 and $2 (arrays named), into $1.
-keep_largest() {
+# Each figure of array $2 kept in array $1 when $1 has none yet or when it
+# compares to $1's as $3 asks ('>': the largest is kept, '<': the smallest).
+keep() {
   local -n into=$1 from=$2
   for ((i = 0; i < 5; i++)); do
-    [[ -n "${into[i]:-}" ]] && ((into[i] >= from[i])) || into[i]=${from[i]}
+    if [[ -z "${into[i]:-}" ]] || ((from[i] $3 into[i])); then into[i]=${from[i]}; fi
   done
 }
 
@@ -104,7 +106,7 @@ first_pass
 declare -a first=()
 failed=0
 for ((minute = 1; minute <= minutes; minute++)); do
-  declare -a largest=()
+  declare -a largest=() least=()
   end=$((SECONDS + 60))
   while ((SECONDS < end)); do
     alive || fail "the program ended in minute $minute"
@@ -115,19 +117,22 @@ for ((minute = 1; minute <= minutes; minute++)); do
     keep_from_the_end
     read -r -a now < <(sample)
     ((${#now[@]} == 5)) || fail "no object report from the program (VANTARIS_REPORT_OBJECTS)"
-    keep_largest largest now
+    keep largest now '>'
+    keep least now '<'
     sleep $((1 + RANDOM % 4))
   done
+  # A figure that grows stays up between the moments it is busy (a screenshot
+  # being written holds a file open for a moment): the minute's least counts.
   verdict=
   if ((minute == 1)); then
     first=("${largest[@]}")
   else
     limits=($((first[0] + rss_slack_kb)) "${first[1]}" "${first[2]}" "${first[3]}" "${first[4]}")
     for ((i = 0; i < 5; i++)); do
-      ((largest[i] <= limits[i])) || verdict=" grew"
+      ((least[i] <= limits[i])) || verdict=" grew"
     done
   fi
-  printf '%6d %10d %5d %9d %6d %8d%s\n' "$minute" "${largest[@]}" "$verdict"
+  printf '%6d %10d %5d %9d %6d %8d%s\n' "$minute" "${now[@]}" "$verdict"
   [[ -n "$verdict" ]] && failed=1
 done
 

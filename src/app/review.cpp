@@ -228,6 +228,11 @@ void Review::TakeScreenshot() {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   platform::ReadPicture(width, height, rgba.data());
   const std::filesystem::path path = NextScreenshotName(".", &nextScreenshot_);
+  // Screenshots already written let go of their pictures (a future keeps its
+  // task, pixels and all, for as long as it is kept).
+  std::erase_if(writing_, [](const std::future<void>& writing) {
+    return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
   // Encoding takes longer than a picture: it runs beside the show.
   writing_.push_back(std::async(std::launch::async, [this, path, width, height, pixels = std::move(rgba)] {
     std::string error;
