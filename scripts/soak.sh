@@ -8,8 +8,8 @@
 # stage loaded and let go) and presses every key a few times. After it none of
 # the figures may grow past the largest of the first pass (resident memory
 # within SOAK_RSS_SLACK_KB, 5 MB), judged on each minute's least of each.
-# The show is kept from its end: a seek that reaches SOAK_LAST_ORDER (48, a few
-# orders before the tune ends) is followed by Home.
+# The show is kept from its end: once it stands at SOAK_LAST_ORDER (48, a few
+# orders before the tune ends), by a seek or by playing on, Home follows.
 #   scripts/soak.sh [PROGRAM]      (default build/bin/vantaris; data from res/)
 set -uo pipefail
 cd "$(dirname "$0")/.."
