@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 BIN := $(BUILD_DIR)/bin
 
-.PHONY: all deps configure build run test bench video deb fuzz sanitize web serve-web test-web clean
+.PHONY: all deps configure build run test bench video deb fuzz sanitize soak web serve-web test-web clean
 
 all: build
 
@@ -59,6 +59,12 @@ fuzz: deps
 # and UBSan, in build-sanitize/; the capture reads the data set the build made.
 sanitize: build
 	@JOBS=$(JOBS) scripts/sanitize.sh
+
+# The live show under Xvfb for SOAK_MINUTES (default 20) with the review keys
+# pressed at random; a table a minute of resident memory, open descriptors and
+# OpenGL objects alive, failing when any grows after the first pass.
+soak: build
+	@scripts/soak.sh $(BIN)/vantaris
 
 # The show for web browsers in build-web/site/ (Emscripten and the Debian
 # libraries it needs are built once and kept in build-web/); `serve-web` serves

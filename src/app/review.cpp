@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "capture/capture_files.h"
+#include "display/gl_objects.h"
 #include "platform/capture_surface.h"
 #include "platform/overlay.h"
 #include "stages/backdrop_group_stage.h"
@@ -117,6 +119,9 @@ LoopKey::Loop LoopKey::Seek() {
 
 Review::Review(Engine& engine, std::FILE* log) : engine_(engine), log_(log) {
   engine_.extras = this;
+  if (const char* every = std::getenv("VANTARIS_REPORT_OBJECTS")) {
+    objectReportEvery_ = std::chrono::seconds(std::max(std::atoi(every), 0));
+  }
 }
 
 Review::~Review() {
@@ -200,8 +205,17 @@ void Review::AfterShow() {
     if (frameTimes_.size() > kGraphFrames) frameTimes_.pop_front();
   }
   lastFrame_ = now;
+  ReportObjectsWhenDue(now);
   if (screenshotAsked_) TakeScreenshot();
   if (overlay_) DrawOverlay();
+}
+
+void Review::ReportObjectsWhenDue(Clock::time_point now) {
+  if (objectReportEvery_.count() == 0 || now < nextObjectReport_) return;
+  nextObjectReport_ = now + objectReportEvery_;
+  const GLObjectCounts alive = CountLiveGLObjects();
+  Log(Format("alive at %s: %d textures, %d display lists, %d buffers", PositionText(engine_.Position()).c_str(),
+             alive.textures, alive.displayLists, alive.buffers));
 }
 
 void Review::TakeScreenshot() {
@@ -214,6 +228,11 @@ void Review::TakeScreenshot() {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   platform::ReadPicture(width, height, rgba.data());
   const std::filesystem::path path = NextScreenshotName(".", &nextScreenshot_);
+  // Screenshots already written let go of their pictures (a future keeps its
+  // task, pixels and all, for as long as it is kept).
+  std::erase_if(writing_, [](const std::future<void>& writing) {
+    return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
   // Encoding takes longer than a picture: it runs beside the show.
   writing_.push_back(std::async(std::launch::async, [this, path, width, height, pixels = std::move(rgba)] {
     std::string error;

@@ -13,6 +13,10 @@
 //   Alt+Enter   fullscreen <-> window
 // Each seek, pause and loop change writes one line to standard error
 // ("vantaris: paused at 12:32", "vantaris: at order 13") for scripts to follow.
+// With VANTARIS_REPORT_OBJECTS=SECONDS in the environment, a line every SECONDS
+// tells where the show stands and the OpenGL objects alive ("vantaris: alive at
+// 12:32: 31 textures, 12 display lists, 0 buffers"), for a long run to show
+// that nothing leaks.
 #pragma once
 
 #include <chrono>
@@ -82,6 +86,7 @@ class Review : public ShowExtras {
   void BeforeClose() override;
   void TakeScreenshot();
   void DrawOverlay();
+  void ReportObjectsWhenDue(std::chrono::steady_clock::time_point now);
 
   Engine& engine_;
   std::FILE* log_;
@@ -94,4 +99,6 @@ class Review : public ShowExtras {
   int lastLeftOrder_ = -1;
   std::chrono::steady_clock::time_point lastFrame_;
   std::deque<float> frameTimes_;  // milliseconds, oldest first
+  std::chrono::seconds objectReportEvery_{0};  // 0: no report
+  std::chrono::steady_clock::time_point nextObjectReport_;
 };

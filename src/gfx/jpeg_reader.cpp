@@ -47,7 +47,24 @@ void JpegReader::PrepareSource(int handle) {
   const uint32_t start = XF_Tell(handle);
   source_.end = XF_SeekEnd(handle, 0) ? XF_Tell(handle) : 0;
   XF_Seek(handle, start);
-  source_.buffer.resize(std::min<size_t>(source_.end > start ? source_.end - start : 0, kLargestBuffer));
+  source_.length = source_.end > start ? source_.end - start : 0;
+  source_.buffer.resize(std::min<size_t>(source_.length, kLargestBuffer));
+}
+
+bool JpegReader::SizesAccepted() {
+  const uint32_t width = info_.image_width;
+  const uint32_t height = info_.image_height;
+  const uint64_t pixels = uint64_t{width} * height;
+  if (width > kLargestSide || height > kLargestSide) {
+    std::fprintf(stderr, "%s: %ux%u pixels is larger than any texture\n", errors_.name, width, height);
+  } else if (pixels > uint64_t{source_.length} * kMostPixelsPerByte) {
+    std::fprintf(stderr, "%s: %ux%u pixels cannot come from a file of %u bytes\n", errors_.name, width,
+                 height, source_.length);
+  } else {
+    return true;
+  }
+  errors_.failed = true;  // this line says all: no warning after it
+  return false;
 }
 
 bool JpegReader::Start(bool rgbOutput, double gamma) {
@@ -55,6 +72,7 @@ bool JpegReader::Start(bool rgbOutput, double gamma) {
   jpeg_create_decompress(&info_);
   info_.src = &source_.pub;
   jpeg_read_header(&info_, TRUE);
+  if (!SizesAccepted()) return false;
   if (rgbOutput) info_.out_color_space = JCS_RGB;
   info_.dct_method = JDCT_FLOAT;
   info_.output_gamma = gamma;

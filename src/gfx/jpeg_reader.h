@@ -8,6 +8,15 @@
 // end of data, for one) the first is passed on when the reader goes away, unless
 // an error has already been reported: one line per damaged picture.
 //
+// Memory: the frame header's sizes are checked before libjpeg allocates anything
+// for them. A picture is refused, in one line naming the file and why, when a
+// side is longer than any texture can be (kLargestSide; the loader shrinks what
+// the driver can't take, but never from more than this) or when it claims more
+// pixels than its file can plausibly hold (kMostPixelsPerByte: the best a real
+// encoder does on a flat picture is a few hundred). So decoding never needs
+// more than a small multiple of the largest texture, nor of the file's length
+// times kMostPixelsPerByte; the source buffers at most kLargestBuffer bytes.
+//
 // Use: Start(), then Width()/Height()/Components() to size a buffer, ReadRows().
 #pragma once
 
@@ -27,9 +36,16 @@ class JpegReader {
   JpegReader(const JpegReader&) = delete;
   JpegReader& operator=(const JpegReader&) = delete;
 
+  // The longest side of a picture we decode: GL_MAX_TEXTURE_SIZE of today's
+  // drivers, and the most any texture of the show could ever use.
+  static constexpr uint32_t kLargestSide = 16384;
+  // The most pixels a picture may claim for each byte of its file.
+  static constexpr uint64_t kMostPixelsPerByte = 1024;
+
   // Reads the header and starts decompression, to RGB when `rgbOutput` (grey
   // pictures are expanded) or in the file's own colour space otherwise. The
-  // gamma is handed to libjpeg, which does not apply it.
+  // gamma is handed to libjpeg, which does not apply it. False for a picture
+  // that can't be decoded or whose sizes are refused (see above).
   bool Start(bool rgbOutput, double gamma);
 
   int Width() const { return static_cast<int>(info_.output_width); }
@@ -52,6 +68,7 @@ class JpegReader {
     jpeg_source_mgr pub;
     int handle;
     uint32_t end;  // the file's size: reading stops here
+    uint32_t length;  // the picture's bytes, from where the reader started
     bool readAny;  // distinguishes an empty file from a premature end
     std::vector<JOCTET> buffer;  // the rest of the file, or kLargestBuffer of it
   };
@@ -74,6 +91,8 @@ class JpegReader {
   static void TermSource(j_decompress_ptr info);
 
   void PrepareSource(int handle);
+  // Whether the header's sizes are within the limits; says why not.
+  bool SizesAccepted();
 
   jpeg_decompress_struct info_{};
   Errors errors_{};

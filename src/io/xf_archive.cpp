@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -15,6 +16,8 @@ XfArchive root;
 size_t archivesInUse = 0;
 // Damage already told about: XF tries the same archive again for every open.
 std::set<std::string> damageTold;
+// Directory bytes read so far from each disk file, by its path.
+std::map<std::string, uint64_t> directoryBytesRead;
 
 struct FileCloser {
   void operator()(FILE* stream) const { std::fclose(stream); }
@@ -59,7 +62,12 @@ std::string DirectoryProblem(FILE* stream, XfArchive& archive) {
   if (!header) return subject + "not an \"XDA \" archive of version 1.0 (wrong magic or version)";
   if (!xda::DirectoryFits(*header, archive.size)) return "the directory runs past the end of " + Whole(archive);
   if (header->entryCount == 0) return {};
-  std::vector<uint8_t> bytes(size_t{header->entryCount} * xda::kEntrySize);
+  const uint64_t directoryBytes = uint64_t{header->entryCount} * xda::kEntrySize;
+  uint64_t& readFromFile = directoryBytesRead[archive.path];
+  if (readFromFile + directoryBytes > archive.fileSize) {
+    return subject + "its directory overlaps another one of the file";
+  }
+  std::vector<uint8_t> bytes(directoryBytes);
   if (!ReadAt(stream, uint64_t{archive.base} + header->directoryOffset, bytes.data(), bytes.size())) {
     return subject + "unreadable";
   }
@@ -67,6 +75,7 @@ std::string DirectoryProblem(FILE* stream, XfArchive& archive) {
   auto entries = xda::ParseDirectory(*header, bytes.data(), archive.size, &fault);
   if (!entries) return Describe(archive, fault);
   archive.directory = std::move(*entries);
+  readFromFile += directoryBytes;
   return {};
 }
 
@@ -99,6 +108,7 @@ XfArchive* OpenTopLevel(const std::string& name) {
   auto archive = std::make_unique<XfArchive>();
   Stream stream(OpenDiskFile(path, &archive->size));
   if (!stream) return nullptr;
+  archive->fileSize = archive->size;
   archive->name = fileName;
   archive->path = path;
   archive->shownFile = found;
@@ -115,6 +125,7 @@ XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
   auto archive = std::make_unique<XfArchive>();
   archive->base = parent.base + entry->offset;
   archive->size = entry->size;
+  archive->fileSize = fileSize;
   if (!stream || uint64_t{archive->base} + archive->size > fileSize) return nullptr;
   archive->name = entry->name;
   archive->path = parent.path;
@@ -142,4 +153,5 @@ void XfForgetArchives() {
   root.children.clear();
   archivesInUse = 0;
   damageTold.clear();
+  directoryBytesRead.clear();
 }

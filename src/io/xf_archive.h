@@ -5,6 +5,12 @@
 // A top-level archive is a disk file named by a path's first component (".vnt"
 // added when the file name, folders aside, has no '.'); a nested archive is an entry of its parent
 // with flag bit 0 set, living in the same disk file at an offset.
+//
+// Memory: a directory is allocated only once its archive is known to hold it
+// (entry count x 64 bytes from the directory offset), and the directories read
+// from one disk file never total more than that file's length, as they never
+// overlap in a real archive; so however the entries nest, the records cost a
+// small multiple of the archive files' lengths. Entry data is never read here.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +27,7 @@ struct XfArchive {
   std::string inner;      // where it lies in that file ("3d/sub"; empty at top level)
   uint32_t base = 0;  // offset of its header in that file
   uint32_t size = 0;  // bytes it spans from `base`
+  uint32_t fileSize = 0;  // the length of the disk file at `path`
   std::vector<xda::Entry> directory;
   std::vector<std::unique_ptr<XfArchive>> children;  // nested archives opened so far
 };

@@ -11,6 +11,12 @@
 // The reader trusts nothing in the file: every read stays inside the chunk being
 // handled, every chunk inside its parent, counts must fit the bytes and the arrays
 // they index, and nesting is limited. Whatever cannot be right fails with 3.
+//
+// Memory: nothing is allocated for a count before the chunk is known to hold
+// that many records at their smallest (a vertex 12 bytes, a face 8, a key at
+// least its frame and flags), and every record made comes from at least a
+// chunk header of the file. So a scene costs a small multiple of its file's
+// length, whatever its counts claim.
 #include "scene3ds/reader.h"
 
 #include <cctype>
@@ -783,11 +789,28 @@ int ReadHideKey(Reader& r, TrackKey* key, const KeyTrack* track) {
   return SCENE_OK;
 }
 
+// The fewest bytes one key of a track of `trackKind` takes in the file.
+uint32_t SmallestKeyBytes(int trackKind) {
+  constexpr uint32_t kFrameBytes = 4;
+  constexpr uint32_t kKeyHeaderBytes = kFrameBytes + 2;  // frame, spline flags
+  switch (trackKind) {
+    case TRACK_KIND_HIDE: return kFrameBytes;
+    case TRACK_KIND_FOV:
+    case TRACK_KIND_ROLL: return kKeyHeaderBytes + 4;
+    case TRACK_KIND_ROTATION: return kKeyHeaderBytes + 16;
+    case TRACK_KIND_MORPH: return kKeyHeaderBytes + 1;  // an empty name's terminator
+    default: return kKeyHeaderBytes + 12;
+  }
+}
+
 int ReadKeys(Reader& r, int trackKind, KeyTrack* track) {
   uint8_t header[14];
   if (!ReadBytes(r, header, 14)) return SCENE_READ_FAILED;
   const uint16_t flags = U16At(header);
   const int keyCount = U16At(header + 10);
+  if (uint64_t{SmallestKeyBytes(trackKind)} * static_cast<uint64_t>(keyCount) > r.Remaining()) {
+    return SCENE_READ_FAILED;
+  }
   if ((flags & kTrackLoop) == kTrackLoop) {
     track->mode = TRACK_LOOP;
   } else if ((flags & kTrackRepeat) != 0) {

@@ -331,6 +331,61 @@ TEST_F(LoadTextureTest, AFileCutInItsPictureDataLoadsWithOneWarning) {
   EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }
 
+// A picture whose frame header claims another size, the rest of the file unchanged.
+static Bytes Forged(Bytes jpeg, int width, int height) {
+  EXPECT_TRUE(ForgeFrameSize(&jpeg, width, height));
+  return jpeg;
+}
+
+// Sizes that no texture could have, or that a file of a few kilobytes cannot
+// hold, are refused from the frame header, before anything is decoded, in one
+// line that names the file and says why; the next picture loads as usual.
+TEST_F(LoadTextureTest, APictureThatLiesAboutItsSizeIsRefusedInOneLine) {
+  const Bytes small = Jpeg(Gradient(40, 30), 40, 30);
+  ASSERT_LT(small.size(), 4096u);
+  const std::string bytes = std::to_string(small.size());
+  Write("good.jpg", small);
+  const struct {
+    int width, height;
+    std::string line;
+  } cases[] = {
+      {65500, 65500, "back\\tlo2_t.jpg: 65500x65500 pixels is larger than any texture\n"},
+      {16385, 1, "back\\tlo2_t.jpg: 16385x1 pixels is larger than any texture\n"},
+      {1, 65500, "back\\tlo2_t.jpg: 1x65500 pixels is larger than any texture\n"},
+      {16384, 16384, "back\\tlo2_t.jpg: 16384x16384 pixels cannot come from a file of " + bytes + " bytes\n"},
+  };
+  for (const auto& c : cases) {
+    Write("back/tlo2_t.jpg", Forged(small, c.width, c.height));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Load("back\\tlo2_t.jpg", kAlphaKeyColour, kMipmapAverage), 0u) << c.width << "x" << c.height;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_NE(Load("good.jpg"), 0u) << "after " << c.width << "x" << c.height;
+  }
+}
+
+// Within the limits a lying header is only a damaged picture: its data runs out
+// early, and it loads with the one warning of a cut file.
+TEST_F(LoadTextureTest, APictureAsLongAsTheLargestTextureStillLoads) {
+  const Bytes small = Jpeg(Gradient(40, 30), 40, 30);
+  Write("wide.jpg", Forged(small, 16384, 2));
+  ::testing::internal::CaptureStderr();
+  TextureSize size{};
+  EXPECT_NE(Load("wide.jpg", kAlphaNone, 0, nullptr, &size), 0u);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("pixels"), std::string::npos) << err;
+  EXPECT_EQ(size.height, 2);
+}
+
+TEST_F(LoadTextureTest, AnAlphaPictureThatLiesAboutItsSizeIsDroppedAndNamed) {
+  Write("colour.jpg", Jpeg(Gradient(16, 8), 16, 8));
+  Write("alpha.jpg", Forged(Jpeg(GreyGradient(16, 8), 16, 8, 1), 40000, 8));
+  ::testing::internal::CaptureStderr();
+  const TextureLevel level = LoadLevel0("colour.jpg", kAlphaPicture, "alpha.jpg");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "alpha.jpg: 40000x8 pixels is larger than any texture\n");
+  ASSERT_EQ(level.width, 16);
+  ExpectOpaque(level);
+}
+
 TEST_F(LoadTextureTest, ADamagedAlphaPictureIsDroppedAndNamed) {
   Write("colour.jpg", Jpeg(Gradient(16, 8), 16, 8));
   Write("alpha.jpg", Bytes(500, 0xFF));

@@ -155,6 +155,26 @@ TEST_F(XfArchiveTest, FileEntryIsNotOpenedAsNestedArchive) {
   EXPECT_EQ(Content("p\\f"), "<none>");
 }
 
+// Two entries naming the same nested archive would read its directory twice,
+// and 256 of them a directory of nearly the file's size each: the directories
+// read from one file may not add up to more than the file.
+TEST_F(XfArchiveTest, DirectoriesReadFromOneFileNeverOutgrowIt) {
+  std::vector<XdaItem> many;
+  for (int i = 0; i < 20; ++i) many.push_back(FileItem("f" + std::to_string(i), "x"));
+  Bytes bytes = ArchiveBytes({FolderItem("p", many), FolderItem("q", {FileItem("f0", "q")})});
+  constexpr size_t kSecondEntry = kFirstEntry + xda::kEntrySize;
+  for (const size_t field : {xda::kEntryDataOffsetField, xda::kEntryDataSizeField}) {
+    Put32(bytes, kSecondEntry + field, le::Read32(bytes.data() + kFirstEntry + field));
+  }
+  dir_.Write("res.vnt", bytes);
+  const std::string said = StderrOf([this] {
+    EXPECT_EQ(Content("p\\f0"), "x");
+    EXPECT_EQ(Content("q\\f0"), "<none>");
+    EXPECT_EQ(Content("p\\f19"), "x") << "the archive read first stays usable";
+  });
+  EXPECT_EQ(said, "res.vnt: entry \"q\": its directory overlaps another one of the file\n");
+}
+
 TEST_F(XfArchiveTest, At256ArchivesTheTableIsFull) {
   for (int i = 0; i <= 256; ++i) WriteArchive("a" + std::to_string(i) + ".vnt", {FileItem("f", "x")});
   for (int i = 0; i < 256; ++i) {

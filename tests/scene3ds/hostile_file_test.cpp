@@ -305,6 +305,42 @@ TEST_F(HostileFile, KeyCountBeyondTheChunkFails) {
   EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(file));
 }
 
+// A track chunk holding `keys` at their smallest, with the key count in its
+// header replaced by `claimed`.
+std::vector<uint8_t> TrackClaiming(uint16_t tag, const std::vector<Key3ds>& keys, uint16_t claimed) {
+  Chunk3dsWriter track;
+  WriteTrack3ds(track, tag, {.keys = keys});
+  std::vector<uint8_t> bytes = track.bytes();
+  constexpr size_t kKeyCountAt = 6 + 10;  // chunk header, then flags and 8 unused bytes
+  bytes[kKeyCountAt] = static_cast<uint8_t>(claimed);
+  bytes[kKeyCountAt + 1] = static_cast<uint8_t>(claimed >> 8);
+  return bytes;
+}
+
+// The key count is weighed against the chunk before any key is made: keys at
+// their smallest that fill the chunk exactly load, one more claimed fails.
+TEST_F(HostileFile, KeyCountsAreWeighedAgainstTheirChunkAtEveryKeysSmallestSize) {
+  const struct {
+    uint16_t tag;
+    Key3ds key;
+  } cases[] = {
+      {POS_TRACK_TAG, Key3ds::Vector(0, 1, 2, 3)}, {SCL_TRACK_TAG, Key3ds::Vector(0, 1, 1, 1)},
+      {ROT_TRACK_TAG, Key3ds::Rotation(0, 0.5f, 0, 0, 1)}, {HIDE_TRACK_TAG, Key3ds::Hide(0)},
+      {MORPH_TRACK_TAG, Key3ds::Morph(0, "M")},
+  };
+  for (const auto& c : cases) {
+    for (const uint16_t claimed : {2, 3, 65535}) {
+      const auto file = FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 3, 3); }), [&](Chunk3dsWriter& out) {
+        NodeFor(out, OBJECT_NODE_TAG, "M",
+                [&](Chunk3dsWriter& o) { o.Bytes(TrackClaiming(c.tag, {c.key, c.key}, claimed)); });
+      });
+      EXPECT_EQ(LoadChecked(file), claimed == 2 ? SCENE_OK : SCENE_READ_FAILED)
+          << std::hex << c.tag << std::dec << " claiming " << claimed;
+      library.FreeScene(scene);
+    }
+  }
+}
+
 TEST_F(HostileFile, TrackBeforeAnyNodeHasNowhereToGo) {
   const auto file = FileWith(Object("M", [](Chunk3dsWriter& out) { Points(out, 3, 3); }), [](Chunk3dsWriter& out) {
     WriteTrack3ds(out, POS_TRACK_TAG, {.keys = {Key3ds::Vector(0, 0, 0, 0)}});

@@ -124,6 +124,24 @@ TEST(XdaWriterTest, DecodeRefusesWhatTheReaderRefuses) {
   }
 }
 
+// Two folder entries on the same nested archive, whose directory is more than
+// half the file: read twice, the directories would outgrow the file, as XF says.
+TEST(XdaWriterTest, DecodeRefusesDirectoriesThatOverlap) {
+  std::vector<XdaItem> many;
+  for (int i = 0; i < 20; ++i) many.push_back(File("f" + std::to_string(i), "x"));
+  Bytes bytes = Encode({Folder("p", many), Folder("q", {File("f0", "q")})});
+  std::vector<XdaItem> items;
+  std::string error;
+  ASSERT_TRUE(DecodeXda(bytes, &items, &error)) << error;
+  constexpr size_t kFirst = xda::kHeaderSize;
+  constexpr size_t kSecond = kFirst + xda::kEntrySize;
+  for (const size_t field : {xda::kEntryDataOffsetField, xda::kEntryDataSizeField}) {
+    le::Put32(&bytes[kSecond + field], le::Read32(&bytes[kFirst + field]));
+  }
+  EXPECT_FALSE(DecodeXda(bytes, &items, &error));
+  EXPECT_EQ(error, "nested archive q: directory overlapping another one");
+}
+
 TEST(XdaWriterTest, FolderRoundTripKeepsEveryFile) {
   TempDir source;
   source.Write("a.txt", "alpha");

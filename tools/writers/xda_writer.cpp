@@ -105,14 +105,22 @@ std::optional<std::vector<uint8_t>> EncodeLevel(const std::vector<XdaItem>& item
   return out;
 }
 
+// `directoryBytesLeft` starts at the file's length: the directories of one file
+// never overlap, so together they can't be longer than it (as XF reads them).
 bool DecodeLevel(const uint8_t* bytes, uint64_t size, const std::string& prefix, std::vector<XdaItem>* items,
-                 std::string* error) {
+                 uint64_t* directoryBytesLeft, std::string* error) {
   const std::string where = prefix.empty() ? "" : "nested archive " + prefix + ": ";
   const auto header = size >= xda::kHeaderSize ? xda::ParseHeader(bytes) : std::nullopt;
   if (!header) {
     *error = where + "not an XDA 1.0 archive";
     return false;
   }
+  const uint64_t directoryBytes = uint64_t{header->entryCount} * xda::kEntrySize;
+  if (directoryBytes > *directoryBytesLeft) {
+    *error = where + "directory overlapping another one";
+    return false;
+  }
+  *directoryBytesLeft -= directoryBytes;
   const auto entries = xda::DirectoryFits(*header, size)
                            ? xda::ParseDirectory(*header, bytes + header->directoryOffset, size)
                            : std::nullopt;
@@ -123,7 +131,8 @@ bool DecodeLevel(const uint8_t* bytes, uint64_t size, const std::string& prefix,
   for (const xda::Entry& entry : *entries) {
     XdaItem item{entry.name, entry.IsArchive(), {}, {}};
     if (item.isFolder) {
-      if (!DecodeLevel(bytes + entry.offset, entry.size, Child(prefix, entry.name), &item.children, error)) {
+      if (!DecodeLevel(bytes + entry.offset, entry.size, Child(prefix, entry.name), &item.children,
+                       directoryBytesLeft, error)) {
         return false;
       }
     } else {
@@ -185,7 +194,8 @@ std::vector<uint8_t> EncodeXda(const std::vector<XdaItem>& items, std::string* e
 
 bool DecodeXda(const std::vector<uint8_t>& bytes, std::vector<XdaItem>* items, std::string* error) {
   items->clear();
-  return DecodeLevel(bytes.data(), bytes.size(), "", items, error);
+  uint64_t directoryBytesLeft = bytes.size();
+  return DecodeLevel(bytes.data(), bytes.size(), "", items, &directoryBytesLeft, error);
 }
 
 bool ReadXdaFolder(const fs::path& folder, std::vector<XdaItem>* items, std::string* error) {
