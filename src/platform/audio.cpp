@@ -5,7 +5,8 @@
 // thread while the show asks for positions on its own; libopenmpt's modules are
 // thus used by one thread at a time. The output clock counts the frames handed to
 // the output; what the listener hears is the clock minus what the output still
-// holds (the device's buffers; nothing for the silent and offline outputs).
+// holds in front of the speaker (as the device says with each block it takes;
+// nothing for the silent and offline outputs).
 #include "platform/audio.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ struct Layer {
   int rate = kSampleRate;
   int error = kErrorNone;
   uint64_t clock = 0;  // frames handed to the output
-  DevicePlayhead playhead{kSampleRate, 0};
+  DevicePlayhead playhead{kSampleRate};
   SteadyClock::time_point startedAt;
   std::map<uint32_t, std::unique_ptr<ModuleMusic>> musics;
   uint32_t nextHandle = 1;
@@ -69,7 +70,7 @@ size_t Mix(int16_t* samples, size_t frames) {
 void FillDevice(int16_t* samples, size_t frames) {
   std::lock_guard guard(layer.lock);
   Mix(samples, frames);
-  layer.playhead.Filled(layer.clock, SecondsNow());
+  layer.playhead.Filled(layer.clock, DeviceHeldFrames(), SecondsNow());
 }
 
 // The silent output plays at the pace of the clock: render and drop whatever
@@ -133,7 +134,7 @@ bool Init(int, int frequency, int) {
   layer.rate = frequency;
   layer.clock = 0;
   layer.started = false;
-  layer.playhead = DevicePlayhead(frequency, output == Output::kDevice ? DeviceHeldFrames() : 0);
+  layer.playhead = DevicePlayhead(frequency);
   layer.initialized = true;
   return true;
 }
