@@ -20,6 +20,7 @@
 // back to the loop's start at each turn).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -114,12 +115,21 @@ class Engine : public platform::MessageHandler {
   void RestartClockAt(float time);
   // The stages brought back to the loop's first order; false after a fatal report.
   bool FollowLoopTurn(int32_t* position);
+  // Takes the time from reading the music position to the shown picture into
+  // showDelay_.
+  void NoteShowDelay();
 
   EngineSettings settings_;
   bool paused_ = false;
   bool updatePending_ = false;  // paused: the next frame updates the stages once
   float shownTime_ = 0.0f;
   int32_t lastPosition_ = 0;   // the music position of the last update
+  // How long a picture takes from reading the music position to being shown
+  // (update, drawing, glFinish, the swap), smoothed over the last frames: the
+  // position is read for the moment its picture will be seen, not the moment
+  // it is drawn.
+  double showDelay_ = 0.0;
+  std::chrono::steady_clock::time_point positionReadAt_;
   int loopFirst_ = -1;
   int loopLast_ = -1;
 };

@@ -83,8 +83,9 @@ void CatchUpSilentOutput() {
   while (layer.clock < due) Mix(dropped, std::min<uint64_t>(kBlockFrames, due - layer.clock));
 }
 
-uint64_t HeardFrame() {
-  return layer.output == Output::kDevice ? layer.playhead.Heard(SecondsNow()) : layer.clock;
+// The frame heard `ahead` seconds from now.
+uint64_t HeardFrame(double ahead = 0.0) {
+  return layer.output == Output::kDevice ? layer.playhead.Heard(SecondsNow() + ahead) : layer.clock;
 }
 
 // The music behind `handle`, brought up to date; null (and kErrorHandle) when
@@ -227,9 +228,11 @@ void MusicFree(uint32_t music) {
   if (Find(music) != nullptr) layer.musics.erase(music);
 }
 
-uint32_t ChannelGetPosition(uint32_t music) {
+uint32_t ChannelGetPosition(uint32_t music) { return ChannelGetPositionAhead(music, 0.0); }
+
+uint32_t ChannelGetPositionAhead(uint32_t music, double seconds) {
   uint32_t position = 0;
-  WithMusic(music, [&](ModuleMusic& m) { position = m.PackedPosition(HeardFrame()); });
+  WithMusic(music, [&](ModuleMusic& m) { position = m.PackedPosition(HeardFrame(seconds)); });
   return position;
 }
 

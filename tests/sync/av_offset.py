@@ -220,13 +220,19 @@ class Recorder:
 
 # ---------------------------------------------------------------- the picture
 
+class Flash:
+    def __init__(self, seen, stall):
+        self.seen = seen    # monotonic time the white picture was read
+        self.stall = stall  # how long the picture before it had stood
+
+
 def watch_flashes(x_name, window_id, width, height, done, seconds):
-    """Monotonic times of the window's first white pictures (a middle row 90%
-    white after one that was not), one at most every 0.4 s, until done() or
-    `seconds` have passed."""
+    """The window's first white pictures (a middle row 90% white after one that
+    was not), one at most every 0.4 s, until done() or `seconds` have passed."""
     d = xdisplay.Display(x_name)
     window = d.create_resource_object("window", window_id)
     row, flashes, was_white = height // 2, [], False
+    last_pixels, changed, previous_change = None, None, None
     limit = time.monotonic() + seconds
     while time.monotonic() < limit and not done(flashes):
         before = time.monotonic()
@@ -235,9 +241,12 @@ def watch_flashes(x_name, window_id, width, height, done, seconds):
         except Exception:
             break
         after = time.monotonic()
+        seen = (before + after) / 2
+        if pixels != last_pixels:
+            previous_change, changed, last_pixels = changed, seen, pixels
         white = pixels.count(255) >= 0.9 * 3 * width
-        if white and not was_white and (not flashes or before - flashes[-1] > 0.4):
-            flashes.append((before + after) / 2)
+        if white and not was_white and (not flashes or seen - flashes[-1].seen > 0.4):
+            flashes.append(Flash(seen, seen - previous_change if previous_change else 0.0))
         was_white = white
     d.close()
     return flashes
@@ -315,14 +324,14 @@ def click_and_flash(x_name):
 
 
 def offsets(recorder, pictures, before, after):
-    """Picture time - sound time of each picture, the sound being the sharpest
-    attack from `before` s before the picture to `after` s after it."""
+    """(picture time - sound time, the flash) of each flash, the sound being the
+    sharpest attack from `before` s before the picture to `after` s after it."""
     result = []
     for picture in pictures:
-        centre = recorder.frame_at(picture)
+        centre = recorder.frame_at(picture.seen)
         attack = recorder.sharpest_attack(centre - int(before * RATE), centre + int(after * RATE))
         if attack is not None:
-            result.append(picture - recorder.time_of(attack))
+            result.append((picture.seen - recorder.time_of(attack), picture))
     return result
 
 
@@ -332,7 +341,7 @@ def measure_bias(x_name, recorder):
     window_id = int(source.stdout.readline())
     pictures = watch_flashes(x_name, window_id, 16, 16, lambda f: len(f) >= CLICKS, 30)
     source.wait()
-    bias = offsets(recorder, pictures, 0.1, 0.1)
+    bias = [offset for offset, _ in offsets(recorder, pictures, 0.1, 0.1)]
     if len(bias) < CLICKS // 2:
         fail("the calibration saw %d of its %d clicks" % (len(bias), CLICKS))
     return statistics.median(bias), bias
@@ -470,9 +479,11 @@ def measure(args, folder):
         if x:
             x.stop()
         pulse.stop()
-    measured = [o - bias for o in offsets(recorder, pictures, 0.25, 0.15)]
-    for i, o in enumerate(measured):
-        print("flash %2d: %+7.1f ms" % (i + 1, o * 1e3))
+    measured = []
+    for i, (offset, flash) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
+        measured.append(offset - bias)
+        print("flash %2d: %+7.1f ms (the picture before it stood %.0f ms)"
+              % (i + 1, measured[-1] * 1e3, flash.stall * 1e3))
     underruns = recorder.gaps(first_frame)
     if not measured:
         fail("no flash was measured (%d pictures seen, %d expected)" % (len(pictures), expected))
