@@ -404,7 +404,7 @@ def play_show(args, x_name, recorder):
         window = find_window(x_name, program.pid, 120)
         if window is None:
             fail("no window \"%s\"; the program said:\n%s" % (MAIN_TITLE, open(log.name).read()))
-        seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 30
+        seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 90
         pictures = watch_flashes(x_name, window, 640, 480, lambda f: len(f) >= expected, seconds)
         time.sleep(0.5)
     finally:
@@ -431,7 +431,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program", nargs="?")
     parser.add_argument("--click-and-flash", metavar="DISPLAY")
-    parser.add_argument("--from", dest="from_order", type=int, default=25,
+    parser.add_argument("--from", dest="from_order", type=int, default=21,
                         help="the music order the show starts at (its cues after it are measured)")
     parser.add_argument("--sdl", action="store_true", help="SDL's pulseaudio driver, the old rule")
     parser.add_argument("--latency-msec", type=int, help="PULSE_LATENCY_MSEC for the program")
@@ -482,7 +482,7 @@ def measure(args, folder):
     measured = []
     for i, (offset, flash) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
         measured.append(offset - bias)
-        print("flash %2d: %+7.1f ms (the picture before it stood %.0f ms)"
+        print("flash %2d: %+7.1f ms (its row had stood unchanged for %.0f ms)"
               % (i + 1, measured[-1] * 1e3, flash.stall * 1e3))
     underruns = recorder.gaps(first_frame)
     if not measured:

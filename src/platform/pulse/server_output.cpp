@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <pulse/pulseaudio.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <cstdio>
 
 #include "platform/audio.h"
@@ -74,6 +77,16 @@ void Write(pa_stream* stream, size_t bytes) {
 }
 
 void OnWritable(pa_stream* stream, size_t bytes, void*) { Write(stream, bytes); }
+
+// Asks for our thread to run before ordinary ones, as the sound server's own
+// threads do: on a machine whose every core is busy it may otherwise wait longer
+// than any buffer lasts. Only where the system allows it (as root, or with a
+// real-time allowance); elsewhere it stays as it was.
+void OnLoopThread(pa_mainloop_api*, void*) {
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_RR);
+  pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
+}
 
 void OnUnderflow(pa_stream*, void*) { ++server.underruns; }
 
@@ -173,6 +186,7 @@ int Open(int rate, DeviceFill fill) {
     return kErrorNoDevice;
   }
   pa_threaded_mainloop_lock(server.loop);
+  pa_mainloop_api_once(pa_threaded_mainloop_get_api(server.loop), OnLoopThread, nullptr);
   const bool ready = ConnectContext() && ConnectStream();
   if (ready) {
     pa_context_set_state_callback(server.context, OnContextLost, nullptr);
