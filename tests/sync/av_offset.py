@@ -248,6 +248,9 @@ def watch_flashes(x_name, window_id, width, height, done, seconds):
         if white and not was_white and (not flashes or seen - flashes[-1].seen > 0.4):
             flashes.append(Flash(seen, seen - previous_change if previous_change else 0.0))
         was_white = white
+        # A breath between reads, so that the reader and the X server leave
+        # the program and the sound server some of a busy machine.
+        time.sleep(0.0005)
     d.close()
     return flashes
 
