@@ -5,6 +5,7 @@
 #   av_offset_ms               our own sound-server output, on a quiet machine
 #   av_offset_uncorrected_ms   SDL's pulseaudio driver and its fixed guess (the old rule)
 #   av_offset_latency100_ms    our output with the server asked for 100 ms (PULSE_LATENCY_MSEC)
+#   av_offset_uncorrected_latency100_ms   the old rule with the server asked for 100 ms
 #   av_offset_under_load_ms    our output with a busy loop on every core, and its underruns
 #   bench_av_offset PROGRAM SOURCE_FOLDER
 set -euo pipefail
@@ -14,4 +15,5 @@ measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --goal "$program"
 "${measure[@]}" --sdl --name av_offset_uncorrected_ms "$program"
 "${measure[@]}" --latency-msec 100 --name av_offset_latency100_ms "$program"
+"${measure[@]}" --latency-msec 100 --sdl --name av_offset_uncorrected_latency100_ms "$program"
 "${measure[@]}" --load --underruns-line --name av_offset_under_load_ms "$program"

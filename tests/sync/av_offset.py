@@ -47,6 +47,15 @@ MAIN_TITLE = "Vantaris Tessary"
 CLICKS = 10
 
 
+def ahead_of_others(niceness=-10):
+    """This thread runs ahead of ordinary ones where the system allows (as
+    root): its clock readings must not wait for a busy machine."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), niceness)
+    except OSError:
+        pass
+
+
 def missing(what):
     if os.environ.get("VANTARIS_ALLOW_SKIP") == "1":
         print("skipped: " + what)
@@ -131,6 +140,7 @@ class Recorder:
         self.thread.start()
 
     def _run(self):
+        ahead_of_others()
         fd = self.proc.stdout.fileno()
         while True:
             chunk = os.read(fd, 65536)
@@ -231,6 +241,7 @@ def watch_flashes(x_name, window_id, width, height, done, seconds):
     was not), one at most every 0.4 s, until done() or `seconds` have passed."""
     d = xdisplay.Display(x_name)
     window = d.create_resource_object("window", window_id)
+    ahead_of_others()
     row, flashes, was_white = height // 2, [], False
     last_pixels, changed, previous_change = None, None, None
     limit = time.monotonic() + seconds
@@ -251,6 +262,7 @@ def watch_flashes(x_name, window_id, width, height, done, seconds):
         # A breath between reads, so that the reader and the X server leave
         # the program and the sound server some of a busy machine.
         time.sleep(0.0005)
+    ahead_of_others(0)  # the programs started later are ordinary ones
     d.close()
     return flashes
 
@@ -269,6 +281,7 @@ def click_and_flash(x_name):
     """The calibration's source (run in a process of its own): a 16x16 window
     and a click every half second through libpulse-simple; the window turns
     white when the server says the click is played."""
+    ahead_of_others()
     d = xdisplay.Display(x_name)
     screen = d.screen()
     window = screen.root.create_window(0, 0, 16, 16, 0, screen.root_depth,
@@ -484,6 +497,12 @@ def measure(args, folder):
         pulse.stop()
     measured = []
     for i, (offset, flash) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
+        # The accent was looked for within 0.25 s of the picture in the
+        # recording: an offset beyond that says the recording's clock jumped
+        # there (the recorder or the sink starved), not where the picture came.
+        if abs(offset) > 0.3:
+            print("flash %2d: not measured, the recording's clock jumped (%+.0f ms)" % (i + 1, offset * 1e3))
+            continue
         measured.append(offset - bias)
         print("flash %2d: %+7.1f ms (its row had stood unchanged for %.0f ms)"
               % (i + 1, measured[-1] * 1e3, flash.stall * 1e3))
