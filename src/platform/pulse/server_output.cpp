@@ -23,9 +23,9 @@ namespace server_output {
 // buffer. The heard position counts what it really holds, so a long buffer costs
 // the picture nothing, and it keeps the sound going while a busy machine keeps
 // our thread waiting: on two cores shared by some fifteen busy processes our
-// thread was seen waiting 225 ms for its turn. What it costs is a pause heard
-// that much later than it is seen. PULSE_LATENCY_MSEC overrides it, as it does
-// for every client.
+// thread was seen waiting 225 ms for its turn. What it costs is a pause or a
+// seek heard that much later than it is seen (the position follows a seek at
+// once). PULSE_LATENCY_MSEC overrides it, as it does for every client.
 constexpr pa_usec_t kAheadUsec = 300 * PA_USEC_PER_MSEC;
 // The server asks for more in pieces of at least this much.
 constexpr pa_usec_t kPieceUsec = 10 * PA_USEC_PER_MSEC;
