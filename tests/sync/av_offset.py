@@ -209,23 +209,24 @@ class Recorder:
                 return first + start + i
         return None
 
-    def gaps(self, first):
-        """Runs of 10 ms or more of exact silence between the first and last
-        sound after frame `first`: the server ran out of sound to play."""
+    def gap_starts(self, first):
+        """Where runs of 10 ms or more of exact silence begin between the first
+        and last sound after frame `first`: the server ran out of sound to play
+        (None when nothing sounded)."""
         samples = array.array("h")
         samples.frombytes(bytes(self.data[first * FRAME_BYTES:]))
         nonzero = [i for i in range(0, len(samples), 64) if samples[i] != 0]
         if not nonzero:
             return None
-        runs, run = 0, 0
-        for i in range(nonzero[0], nonzero[-1], 2):
+        starts, run = [], 0
+        for i in range(nonzero[0] - nonzero[0] % 2, nonzero[-1], 2):
             if samples[i] == 0 and samples[i + 1] == 0:
                 run += 1
                 if run == RATE // 100:
-                    runs += 1
+                    starts.append(first + i // 2 - run + 1)
             else:
                 run = 0
-        return runs
+        return starts
 
 
 # ---------------------------------------------------------------- the picture
@@ -340,14 +341,15 @@ def click_and_flash(x_name):
 
 
 def offsets(recorder, pictures, before, after):
-    """(picture time - sound time, the flash) of each flash, the sound being the
-    sharpest attack from `before` s before the picture to `after` s after it."""
+    """(picture time - sound time, the flash, the sound's frame) of each flash,
+    the sound being the sharpest attack from `before` s before the picture to
+    `after` s after it."""
     result = []
     for picture in pictures:
         centre = recorder.frame_at(picture.seen)
         attack = recorder.sharpest_attack(centre - int(before * RATE), centre + int(after * RATE))
         if attack is not None:
-            result.append((picture.seen - recorder.time_of(attack), picture))
+            result.append((picture.seen - recorder.time_of(attack), picture, attack))
     return result
 
 
@@ -357,7 +359,7 @@ def measure_bias(x_name, recorder):
     window_id = int(source.stdout.readline())
     pictures = watch_flashes(x_name, window_id, 16, 16, lambda f: len(f) >= CLICKS, 30)
     source.wait()
-    bias = [offset for offset, _ in offsets(recorder, pictures, 0.1, 0.1)]
+    bias = [offset for offset, _, _ in offsets(recorder, pictures, 0.1, 0.1)]
     if len(bias) < CLICKS // 2:
         fail("the calibration saw %d of its %d clicks" % (len(bias), CLICKS))
     return statistics.median(bias), bias
@@ -495,18 +497,25 @@ def measure(args, folder):
         if x:
             x.stop()
         pulse.stop()
+    gaps = recorder.gap_starts(first_frame) or []
     measured = []
-    for i, (offset, flash) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
+    for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
         # The accent was looked for within 0.25 s of the picture in the
         # recording: an offset beyond that says the recording's clock jumped
         # there (the recorder or the sink starved), not where the picture came.
         if abs(offset) > 0.3:
             print("flash %2d: not measured, the recording's clock jumped (%+.0f ms)" % (i + 1, offset * 1e3))
             continue
+        # Sound that ran dry shortly before the accent came late: the flash
+        # then measures the dropout (counted below), not the heard position.
+        if any(0 <= attack - gap < RATE // 2 for gap in gaps):
+            print("flash %2d: not measured, the sound ran dry within 0.5 s before it (%+.1f ms)"
+                  % (i + 1, (offset - bias) * 1e3))
+            continue
         measured.append(offset - bias)
         print("flash %2d: %+7.1f ms (its row had stood unchanged for %.0f ms)"
               % (i + 1, measured[-1] * 1e3, flash.stall * 1e3))
-    underruns = recorder.gaps(first_frame)
+    underruns = len(gaps)
     if not measured:
         fail("no flash was measured (%d pictures seen, %d expected)" % (len(pictures), expected))
     median = statistics.median(measured)
