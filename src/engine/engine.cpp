@@ -116,10 +116,13 @@ void Engine::Advance() {
 }
 
 void Engine::NoteShowDelay() {
-  // A picture that took longer than this stalled; it says nothing of the next.
-  constexpr double kLongest = 0.1;
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count();
-  showDelay_ += (std::min(took, kLongest) - showDelay_) / 8;
+  recentShowDelays_[nextShowDelay_] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count();
+  nextShowDelay_ = (nextShowDelay_ + 1) % recentShowDelays_.size();
+  auto sorted = recentShowDelays_;
+  auto middle = sorted.begin() + sorted.size() / 2;
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  showDelay_ = *middle;
 }
 
 bool Engine::FollowLoopTurn(int32_t* position) {

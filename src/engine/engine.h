@@ -20,6 +20,7 @@
 // back to the loop's start at each turn).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -125,10 +126,12 @@ class Engine : public platform::MessageHandler {
   float shownTime_ = 0.0f;
   int32_t lastPosition_ = 0;   // the music position of the last update
   // How long a picture takes from reading the music position to being shown
-  // (update, drawing, glFinish, the swap), smoothed over the last frames: the
-  // position is read for the moment its picture will be seen, not the moment
-  // it is drawn.
+  // (update, drawing, glFinish, the swap): the median of the last frames'
+  // times, so that a stalled frame does not move it. The position is read for
+  // the moment its picture will be seen, not the moment it is drawn.
   double showDelay_ = 0.0;
+  std::array<double, 15> recentShowDelays_{};
+  size_t nextShowDelay_ = 0;
   std::chrono::steady_clock::time_point positionReadAt_;
   int loopFirst_ = -1;
   int loopLast_ = -1;

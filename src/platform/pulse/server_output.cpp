@@ -76,7 +76,19 @@ void Write(pa_stream* stream, size_t bytes) {
   }
 }
 
-void OnWritable(pa_stream* stream, size_t bytes, void*) { Write(stream, bytes); }
+// Asks the server where its playback stands. libpulse answers the latency from
+// the last answer and the time since, as if the sound had played on meanwhile:
+// after the server ran dry that overstated what was played by the whole gap,
+// for as long as the next answer took (the picture came up to 150 ms early).
+void AskWherePlaybackStands(pa_stream* stream) {
+  pa_operation* asked = pa_stream_update_timing_info(stream, nullptr, nullptr);
+  if (asked != nullptr) pa_operation_unref(asked);
+}
+
+void OnWritable(pa_stream* stream, size_t bytes, void*) {
+  Write(stream, bytes);
+  AskWherePlaybackStands(stream);
+}
 
 // Asks for our thread to run before ordinary ones, as the sound server's own
 // threads do: on a machine whose every core is busy it may otherwise wait longer
@@ -88,7 +100,10 @@ void OnLoopThread(pa_mainloop_api*, void*) {
   pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
 }
 
-void OnUnderflow(pa_stream*, void*) { ++server.underruns; }
+void OnUnderflow(pa_stream* stream, void*) {
+  ++server.underruns;
+  AskWherePlaybackStands(stream);
+}
 
 void OnStateChange() { pa_threaded_mainloop_signal(server.loop, 0); }
 void OnContextState(pa_context*, void*) { OnStateChange(); }
