@@ -106,8 +106,10 @@ void Engine::Run() {
 void Engine::Advance() {
   updatePending_ = false;
   if (!paused_) timer->Update();
-  positionReadAt_ = std::chrono::steady_clock::now();
-  int32_t position = MusicPosition(audio::ChannelGetPositionAhead(music->music, showDelay_));
+  const auto now = std::chrono::steady_clock::now();
+  if (!paused_) frameTimes_.Note(std::chrono::duration<double>(now - positionReadAt_).count());
+  positionReadAt_ = now;
+  int32_t position = MusicPosition(audio::ChannelGetPositionAhead(music->music, SeenAfter()));
   // The music turned round in its loop: the stages go back with it.
   if (loopFirst_ >= 0 && position < lastPosition_ && !FollowLoopTurn(&position)) return;
   shownTime_ = timer->currentTime;
@@ -116,13 +118,18 @@ void Engine::Advance() {
 }
 
 void Engine::NoteShowDelay() {
-  recentShowDelays_[nextShowDelay_] =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count();
-  nextShowDelay_ = (nextShowDelay_ + 1) % recentShowDelays_.size();
-  auto sorted = recentShowDelays_;
-  auto middle = sorted.begin() + sorted.size() / 2;
+  showDelays_.Note(std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count());
+}
+
+void Engine::RecentMedian::Note(double value) {
+  // A picture that took longer than this stalled; it says nothing of the next.
+  constexpr double kLongest = 0.1;
+  values_[next_] = std::min(value, kLongest);
+  next_ = (next_ + 1) % values_.size();
+  auto sorted = values_;
+  const auto middle = sorted.begin() + sorted.size() / 2;
   std::nth_element(sorted.begin(), middle, sorted.end());
-  showDelay_ = *middle;
+  median_ = *middle;
 }
 
 bool Engine::FollowLoopTurn(int32_t* position) {
