@@ -9,10 +9,13 @@ set -euo pipefail
 desktop_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libopenmpt-dev libimgui-dev libjpeg62-turbo-dev zlib1g-dev libpng-dev
+  libpulse-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev assimp-testmodels
   xvfb xauth xdotool ffmpeg
+  # the sync test's own sound server, its recorder and its screen reader
+  pulseaudio pulseaudio-utils python3 python3-xlib
   x11-apps
   desktop-file-utils lintian man-db dpkg-dev file
   # the benchmarks' peers (never linked by the program) and the profiler

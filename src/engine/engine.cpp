@@ -92,11 +92,13 @@ void Engine::Start() {
 }
 
 void Engine::Run() {
-  if (!paused_ || updatePending_) Advance();
+  const bool advancing = !paused_ || updatePending_;
+  if (advancing) Advance();
   if (extras != nullptr) extras->BeforeShow();
   demo->Render();
   if (extras != nullptr) extras->AfterShow();
   display->Present();
+  if (advancing) NoteShowDelay();
   // The picture of this call has been shown; the next call stops.
   if (audio::ChannelIsActive(music->music) == 0) state = kStop;
 }
@@ -104,12 +106,30 @@ void Engine::Run() {
 void Engine::Advance() {
   updatePending_ = false;
   if (!paused_) timer->Update();
-  int32_t position = MusicPosition(audio::ChannelGetPosition(music->music));
+  const auto now = std::chrono::steady_clock::now();
+  if (!paused_) frameTimes_.Note(std::chrono::duration<double>(now - positionReadAt_).count());
+  positionReadAt_ = now;
+  int32_t position = MusicPosition(audio::ChannelGetPositionAhead(music->music, SeenAfter()));
   // The music turned round in its loop: the stages go back with it.
   if (loopFirst_ >= 0 && position < lastPosition_ && !FollowLoopTurn(&position)) return;
   shownTime_ = timer->currentTime;
   lastPosition_ = position;
   demo->Update(shownTime_, position);
+}
+
+void Engine::NoteShowDelay() {
+  showDelays_.Note(std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count());
+}
+
+void Engine::RecentMedian::Note(double value) {
+  // A picture that took longer than this stalled; it says nothing of the next.
+  constexpr double kLongest = 0.1;
+  values_[next_] = std::min(value, kLongest);
+  next_ = (next_ + 1) % values_.size();
+  auto sorted = values_;
+  const auto middle = sorted.begin() + sorted.size() / 2;
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  median_ = *middle;
 }
 
 bool Engine::FollowLoopTurn(int32_t* position) {

@@ -20,6 +20,8 @@
 // back to the loop's start at each turn).
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -114,12 +116,38 @@ class Engine : public platform::MessageHandler {
   void RestartClockAt(float time);
   // The stages brought back to the loop's first order; false after a fatal report.
   bool FollowLoopTurn(int32_t* position);
+  // Notes the time from reading the music position to the shown picture.
+  void NoteShowDelay();
+  // The moment, seconds after the position is read, that the picture drawn
+  // from it is seen: shown after the show delay, for about one frame's time,
+  // of which it is seen at the middle.
+  double SeenAfter() const { return showDelays_.Median() + frameTimes_.Median() / 2; }
+
+  // The median of the last fifteen values noted, so that one stalled frame
+  // does not move it.
+  class RecentMedian {
+   public:
+    void Note(double value);
+    double Median() const { return median_; }
+
+   private:
+    std::array<double, 15> values_{};
+    size_t next_ = 0;
+    double median_ = 0.0;
+  };
 
   EngineSettings settings_;
   bool paused_ = false;
   bool updatePending_ = false;  // paused: the next frame updates the stages once
   float shownTime_ = 0.0f;
   int32_t lastPosition_ = 0;   // the music position of the last update
+  // How long a picture takes from reading the music position to being shown
+  // (update, drawing, glFinish, the swap), and the time between pictures: the
+  // position is read for the moment its picture will be seen, not the moment
+  // it is drawn.
+  RecentMedian showDelays_;
+  RecentMedian frameTimes_;
+  std::chrono::steady_clock::time_point positionReadAt_;
   int loopFirst_ = -1;
   int loopLast_ = -1;
 };

@@ -5,7 +5,8 @@
 // thread while the show asks for positions on its own; libopenmpt's modules are
 // thus used by one thread at a time. The output clock counts the frames handed to
 // the output; what the listener hears is the clock minus what the output still
-// holds (the device's buffers; nothing for the silent and offline outputs).
+// holds in front of the speaker (as the device says with each block it takes;
+// nothing for the silent and offline outputs).
 #include "platform/audio.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ struct Layer {
   int rate = kSampleRate;
   int error = kErrorNone;
   uint64_t clock = 0;  // frames handed to the output
-  DevicePlayhead playhead{kSampleRate, 0};
+  DevicePlayhead playhead{kSampleRate};
   SteadyClock::time_point startedAt;
   std::map<uint32_t, std::unique_ptr<ModuleMusic>> musics;
   uint32_t nextHandle = 1;
@@ -69,7 +70,7 @@ size_t Mix(int16_t* samples, size_t frames) {
 void FillDevice(int16_t* samples, size_t frames) {
   std::lock_guard guard(layer.lock);
   Mix(samples, frames);
-  layer.playhead.Filled(layer.clock, SecondsNow());
+  layer.playhead.Filled(layer.clock, DeviceHeldFrames(), SecondsNow());
 }
 
 // The silent output plays at the pace of the clock: render and drop whatever
@@ -82,11 +83,15 @@ void CatchUpSilentOutput() {
   while (layer.clock < due) Mix(dropped, std::min<uint64_t>(kBlockFrames, due - layer.clock));
 }
 
-uint64_t HeardFrame() {
+// The frame heard `ahead` seconds from now: the one the device says it is playing
+// (the page's audio clock) or the playhead's reckoning, never past what was mixed.
+uint64_t HeardFrame(double ahead = 0.0) {
   if (layer.output != Output::kDevice) return layer.clock;
   uint64_t heard = 0;
-  if (DeviceHeardFrame(&heard)) return std::min(heard, layer.clock);
-  return layer.playhead.Heard(SecondsNow());
+  if (DeviceHeardFrame(&heard)) {
+    return std::min(heard + static_cast<uint64_t>(std::max(0.0, ahead) * layer.rate), layer.clock);
+  }
+  return layer.playhead.Heard(SecondsNow() + ahead);
 }
 
 // The music behind `handle`, brought up to date; null (and kErrorHandle) when
@@ -136,7 +141,7 @@ bool Init(int, int frequency, int) {
   layer.rate = frequency;
   layer.clock = 0;
   layer.started = false;
-  layer.playhead = DevicePlayhead(frequency, output == Output::kDevice ? DeviceHeldFrames() : 0);
+  layer.playhead = DevicePlayhead(frequency);
   layer.initialized = true;
   return true;
 }
@@ -229,9 +234,11 @@ void MusicFree(uint32_t music) {
   if (Find(music) != nullptr) layer.musics.erase(music);
 }
 
-uint32_t ChannelGetPosition(uint32_t music) {
+uint32_t ChannelGetPosition(uint32_t music) { return ChannelGetPositionAhead(music, 0.0); }
+
+uint32_t ChannelGetPositionAhead(uint32_t music, double seconds) {
   uint32_t position = 0;
-  WithMusic(music, [&](ModuleMusic& m) { position = m.PackedPosition(HeardFrame()); });
+  WithMusic(music, [&](ModuleMusic& m) { position = m.PackedPosition(HeardFrame(seconds)); });
   return position;
 }
 

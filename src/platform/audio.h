@@ -57,6 +57,10 @@ void ChannelPause(uint32_t music);
 void ChannelResume(uint32_t music);
 void MusicFree(uint32_t music);
 uint32_t ChannelGetPosition(uint32_t music);
+// ChannelGetPosition for the moment `seconds` from now: what the device output
+// will be playing then (a picture drawn from it is seen that much later). The
+// silent and offline outputs answer for their clock, as ChannelGetPosition does.
+uint32_t ChannelGetPositionAhead(uint32_t music, double seconds);
 int ChannelIsActive(uint32_t music);
 
 // Moves a playing or paused music to `order`, `row` of its song: the output plays

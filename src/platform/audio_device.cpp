@@ -1,65 +1,44 @@
-// The SDL audio device behind the audio layer's device output.
-#include "platform/audio_device.h"
-
-#include <SDL.h>
+// The device output's choice: the sound server's own client when a server
+// answers, since only it knows how long the sound takes to reach the speaker;
+// SDL's audio otherwise, and whenever SDL_AUDIODRIVER names a driver (the tests'
+// dummy and disk drivers, or SDL's own pulseaudio driver on purpose).
+#include <cstdlib>
 
 #include "platform/audio.h"
+#include "platform/audio_outputs.h"
 
 namespace platform::audio {
 
 namespace {
 
-// 1024 frames (23 ms at 44100 Hz) per callback: small enough for a close
-// playhead, large enough not to starve on a busy machine.
-constexpr Uint16 kCallbackFrames = 1024;
+const DeviceOutput* opened = &kSdlOutput;
 
-SDL_AudioDeviceID device = 0;
-DeviceFill deviceFill = nullptr;
-Uint16 obtainedFrames = 0;
-
-void Callback(void*, Uint8* stream, int length) {
-  deviceFill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / (sizeof(int16_t) * kChannels));
+bool SdlDriverAskedFor() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return driver != nullptr && *driver != '\0';
 }
 
 }  // namespace
 
 int OpenDevice(int rate, DeviceFill fill) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return kErrorNoDevice;
-  SDL_AudioSpec wanted{};
-  wanted.freq = rate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = kChannels;
-  wanted.samples = kCallbackFrames;
-  wanted.callback = Callback;
-  SDL_AudioSpec obtained{};
-  deviceFill = fill;
-  // No changes allowed: SDL converts to whatever the hardware takes.
-  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return kErrorNoDevice;
+  if (!SdlDriverAskedFor() && kServerOutput.open(rate, fill) == kErrorNone) {
+    opened = &kServerOutput;
+    return kErrorNone;
   }
-  obtainedFrames = obtained.samples;
-  return kErrorNone;
+  opened = &kSdlOutput;
+  return kSdlOutput.open(rate, fill);
 }
 
-// The block just handed over and the one playing in front of it.
-uint64_t DeviceHeldFrames() { return 2 * uint64_t{obtainedFrames}; }
+uint64_t DeviceHeldFrames() { return opened->heldFrames(); }
 
-// SDL tells nothing of its device's clock.
+// Neither the server's client nor SDL plays by a clock of its own that we could
+// read: the playhead reckons the heard frame from what they hold.
 bool DeviceHeardFrame(uint64_t*) { return false; }
 
-void StartDevice() {
-  if (device != 0) SDL_PauseAudioDevice(device, 0);
-}
+void StartDevice() { opened->start(); }
 
-uint32_t OpenDeviceId() { return device; }
+void CloseDevice() { opened->close(); }
 
-void CloseDevice() {
-  if (device == 0) return;
-  SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  device = 0;
-}
+uint32_t OpenDeviceId() { return opened->id(); }
 
 }  // namespace platform::audio

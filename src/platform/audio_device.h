@@ -1,5 +1,6 @@
-// The sound card, through SDL audio: one output stream of 16-bit stereo at the
-// asked rate, filled from SDL's audio thread by a function of the audio layer.
+// The sound card: one output stream of 16-bit stereo at the asked rate, filled
+// from the output's own thread by a function of the audio layer (through a sound
+// server's client or SDL audio on the desktop, Web Audio in the browser).
 #pragma once
 
 #include <cstddef>
@@ -7,12 +8,13 @@
 
 namespace platform::audio {
 
-// Called on SDL's audio thread for `frames` interleaved stereo frames.
+// Called on the output's thread for `frames` interleaved stereo frames.
 using DeviceFill = void (*)(int16_t* samples, size_t frames);
 
 // Opens the default device, paused. Returns 0, or the audio layer's error code.
 int OpenDevice(int rate, DeviceFill fill);
-// Frames the device holds in front of the end of a block it was just handed.
+// Frames the device holds in front of the speaker behind the end of the block it
+// is being handed; asked from inside the fill.
 uint64_t DeviceHeldFrames();
 // The output frame heard now, where the device knows it from a clock of its own
 // (the frames it was handed count from 0 at its opening); false where it does
@@ -21,7 +23,7 @@ bool DeviceHeardFrame(uint64_t* frame);
 void StartDevice();
 // Stops the device and waits for its thread: no fill runs after this returns.
 void CloseDevice();
-// SDL's id of the open device (0 when none is open), as its events name it.
+// The id of the open device (0 when none is open), as removal events name it.
 uint32_t OpenDeviceId();
 
 }  // namespace platform::audio

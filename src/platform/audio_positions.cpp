@@ -29,8 +29,9 @@ PositionQueue::Position PositionQueue::At(uint64_t frame) {
   return entries_.front().position;
 }
 
-void DevicePlayhead::Filled(uint64_t clockEnd, double seconds) {
+void DevicePlayhead::Filled(uint64_t clockEnd, uint64_t heldFrames, double seconds) {
   clockEnd_ = clockEnd;
+  held_ = heldFrames;
   filledAt_ = seconds;
 }
 

@@ -38,21 +38,22 @@ class PositionQueue {
 };
 
 // The frame a device is playing now. The device is handed blocks in a callback;
-// when a block is handed over, the device still holds `heldFrames` frames in
+// when a block is handed over, the device says how many frames it still holds in
 // front of the block's end (the block itself and what it queues behind), and
 // plays them at `rate` frames a second until the next callback.
 class DevicePlayhead {
  public:
-  DevicePlayhead(int rate, uint64_t heldFrames) : rate_(rate), held_(heldFrames) {}
+  explicit DevicePlayhead(int rate) : rate_(rate) {}
 
-  // A block ending at output frame `clockEnd` was handed over at `seconds`.
-  void Filled(uint64_t clockEnd, double seconds);
+  // A block ending at output frame `clockEnd` was handed over at `seconds`, with
+  // `heldFrames` frames then still ahead of the speaker.
+  void Filled(uint64_t clockEnd, uint64_t heldFrames, double seconds);
   // The output frame heard at `seconds` (never ahead of what was handed over).
   uint64_t Heard(double seconds) const;
 
  private:
   int rate_;
-  uint64_t held_;
+  uint64_t held_ = 0;
   uint64_t clockEnd_ = 0;
   double filledAt_ = 0.0;
 };

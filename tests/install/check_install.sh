@@ -154,7 +154,7 @@ case "$scenario" in
     deb=$("$source_dir/dist/make-deb.sh" "$build" "$scratch/deb" "$version") || fail "make-deb.sh failed"
     lintian --fail-on error "$deb" || fail "lintian reports errors on $deb"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for package in libsdl2-2.0-0 libopenmpt0 libjpeg62-turbo libc6; do
+    for package in libsdl2-2.0-0 libopenmpt0 libjpeg62-turbo libpulse0 libc6; do
       [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
     done
     echo "ok: lintian reports no error; Depends: $depends"

@@ -61,6 +61,15 @@ TEST_F(AudioOfflineTest, ReportsEveryOrderAndRowInTurnOnTime) {
   }
 }
 
+TEST_F(AudioOfflineTest, AskingAheadChangesNothingOffline) {
+  // A capture's pictures are drawn exactly at their sound, whatever the engine
+  // thinks a picture takes to be seen.
+  const uint32_t music = LoadAndPlay(ThreeOrderTune());
+  Render(kTestRowFrames * 4 + kTestRowFrames / 2);  // halfway through order 1, row 0
+  EXPECT_EQ(audio::ChannelGetPositionAhead(music, 0.5), Packed(1, 0));
+  EXPECT_EQ(audio::ChannelGetPosition(music), Packed(1, 0));
+}
+
 TEST_F(AudioOfflineTest, EndsExactlyWhereTheSongEnds) {
   const uint32_t music = LoadAndPlay(ThreeOrderTune());
   const uint64_t songFrames = 14 * kTestRowFrames;

@@ -39,17 +39,26 @@ TEST(PositionQueueTest, ForgetsOnlyWhatCanNoLongerBeAsked) {
 }
 
 TEST(DevicePlayheadTest, PlaysTheHeldFramesAtTheRateAndNeverRunsAhead) {
-  audio::DevicePlayhead playhead(44100, 2048);
-  playhead.Filled(10'000, 1.0);
+  audio::DevicePlayhead playhead(44100);
+  playhead.Filled(10'000, 2048, 1.0);
   EXPECT_EQ(playhead.Heard(1.0), 10'000u - 2048);
   EXPECT_EQ(playhead.Heard(1.0 + 1024.0 / 44100), 10'000u - 1024);
   EXPECT_EQ(playhead.Heard(5.0), 10'000u);
   EXPECT_EQ(playhead.Heard(0.5), 10'000u - 2048) << "a clock read before the fill";
 }
 
+TEST(DevicePlayheadTest, EachFillSaysHowMuchIsAheadOfTheSpeaker) {
+  // A sound server whose buffer grew from 2048 to 6615 frames (150 ms) between two blocks.
+  audio::DevicePlayhead playhead(44100);
+  playhead.Filled(10'000, 2048, 1.0);
+  playhead.Filled(11'024, 6615, 1.02);
+  EXPECT_EQ(playhead.Heard(1.02), 11'024u - 6615);
+  EXPECT_EQ(playhead.Heard(1.12), 11'024u - 6615 + 4410);
+}
+
 TEST(DevicePlayheadTest, NothingHandedOverMeansNothingHeard) {
-  audio::DevicePlayhead playhead(44100, 2048);
-  playhead.Filled(1000, 0.0);
+  audio::DevicePlayhead playhead(44100);
+  playhead.Filled(1000, 2048, 0.0);
   EXPECT_EQ(playhead.Heard(0.0), 0u);
 }
 
@@ -60,7 +69,7 @@ class FakeDevice {
   static constexpr uint64_t kBlock = 1024;
   static constexpr uint64_t kHeld = 2 * kBlock;
 
-  explicit FakeDevice(audio::ModuleMusic& music) : music_(music), playhead_(audio::kSampleRate, kHeld) {}
+  explicit FakeDevice(audio::ModuleMusic& music) : music_(music), playhead_(audio::kSampleRate) {}
 
   // Runs the callbacks due by `seconds` (a block is asked for when the device
   // has kHeld - kBlock frames left in front of the clock).
@@ -69,7 +78,7 @@ class FakeDevice {
       std::vector<int32_t> mix(kBlock * audio::kChannels, 0);
       music_.MixInto(mix.data(), kBlock, clock_);
       clock_ += kBlock;
-      playhead_.Filled(clock_, CallbackTime());
+      playhead_.Filled(clock_, kHeld, CallbackTime());
       ++callbacks_;
     }
   }

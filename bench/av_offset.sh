@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The show's flashes against the sound heard through a PulseAudio server of its
+# own, measured from outside the program (tests/sync/av_offset.py), from music
+# order 9 to the last flash (15 flashes, about two minutes a run):
+#   av_offset_ms               our own sound-server output, on a quiet machine
+#   av_offset_uncorrected_ms   SDL's pulseaudio driver and its fixed guess (the old rule)
+#   av_offset_latency100_ms    our output with the server asked for 100 ms (PULSE_LATENCY_MSEC)
+#   av_offset_uncorrected_latency100_ms   the old rule with the server asked for 100 ms
+#   av_offset_under_load_ms    our output with a busy loop on every core, and its underruns
+#   bench_av_offset PROGRAM SOURCE_FOLDER
+set -euo pipefail
+program=$1
+cd "$2"
+measure=(tests/sync/av_offset.py --from 9)
+"${measure[@]}" --goal "$program"
+"${measure[@]}" --sdl --name av_offset_uncorrected_ms "$program"
+"${measure[@]}" --latency-msec 100 --name av_offset_latency100_ms "$program"
+"${measure[@]}" --latency-msec 100 --sdl --name av_offset_uncorrected_latency100_ms "$program"
+"${measure[@]}" --load --underruns-line --name av_offset_under_load_ms "$program"

@@ -1,0 +1,541 @@
+#!/usr/bin/python3
+"""Where the show's flashes land against the sound a listener hears, measured
+from outside the program.
+
+The show plays under Xvfb to a PulseAudio server of this script's own (a private
+XDG_RUNTIME_DIR, a null sink named "probe"). The sink's monitor is recorded with
+parec and every sample is timestamped on the monotonic clock; the window's pixels
+are read one row at a time with XGetImage (python3-xlib, under a millisecond a
+read) and the first white picture of each flash is timestamped on the same clock.
+Each flash is matched with the accent the tune puts on its cue (a crash and a
+kick at row 0 of the cue's order, the sharpest attack near the flash): offset =
+picture time - sound time. The method's own bias is measured first with a click
+and a flash of a tiny window of this script's own, the flash shown when the
+server says the click is played, and taken off every offset.
+
+  av_offset.py [options] PROGRAM
+
+Prints one line a flash and then
+  NAME: MEDIAN ms (worst WORST ms, N flashes)
+  av_underruns: N in the whole show     (with --underruns-line)
+(also appended to $VANTARIS_BENCH_SUMMARY when it is set). With
+--max-median-ms it is a test: it fails when |median| is larger or fewer than
+--min-flashes flashes were measured. A missing tool fails it (or, with
+VANTARIS_ALLOW_SKIP=1, skips it with exit code 77).
+"""
+import argparse
+import array
+import bisect
+import ctypes
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+RATE = 44100
+FRAME_BYTES = 4  # 16-bit stereo
+SKIP = 77
+# The flash stage's cues: row 0 of these orders (its cue table).
+CUE_ORDERS = (10, 14, 16, 19, 22, 26, 34, 36, 38, 39, 42, 43, 46, 47, 48)
+# The tune: speed 3 at 164 BPM, 64 rows an order (from the data generator).
+SECONDS_PER_ORDER = 64 * 3 * 2.5 / 164
+MAIN_TITLE = "Vantaris Tessary"
+CLICKS = 10
+
+
+def ahead_of_others(niceness=-10):
+    """This thread runs ahead of ordinary ones where the system allows (as
+    root): its clock readings must not wait for a busy machine."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), niceness)
+    except OSError:
+        pass
+
+
+def missing(what):
+    if os.environ.get("VANTARIS_ALLOW_SKIP") == "1":
+        print("skipped: " + what)
+        sys.exit(SKIP)
+    print("FAILED: %s is needed (VANTARIS_ALLOW_SKIP=1 skips this test instead)" % what)
+    sys.exit(1)
+
+
+def fail(message):
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    missing("python3-xlib")
+
+
+# ---------------------------------------------------------------- the servers
+
+class PulseServer:
+    """A PulseAudio server of our own with one null sink, "probe"."""
+
+    def __init__(self, folder):
+        run = os.path.join(folder, "run")
+        os.makedirs(run, mode=0o700)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=run, HOME=folder)
+        self.env.pop("PULSE_SERVER", None)
+        self.pid_file = os.path.join(run, "pulse", "pid")
+        subprocess.run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
+                        "--load=module-null-sink sink_name=probe", "--load=module-native-protocol-unix"],
+                       env=self.env, check=True, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return
+            time.sleep(0.1)
+        fail("the PulseAudio server did not answer")
+
+    def stop(self):
+        try:
+            with open(self.pid_file) as f:
+                os.kill(int(f.read()), 15)
+        except (OSError, ValueError):
+            pass
+
+
+class XServer:
+    """Xvfb on a free display."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                      "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                     stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            fail("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+# ---------------------------------------------------------------- the sound
+
+class Recorder:
+    """The sink's monitor, with the monotonic time each piece arrived."""
+
+    def __init__(self, env):
+        self.proc = subprocess.Popen(["parec", "-d", "probe.monitor", "--raw", "--format=s16le",
+                                      "--rate=%d" % RATE, "--channels=2", "--latency-msec=5"],
+                                     stdout=subprocess.PIPE, env=env, bufsize=0)
+        self.data = bytearray()
+        self.arrived = []   # monotonic time of each read
+        self.frames = []    # frames recorded by then
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        ahead_of_others()
+        fd = self.proc.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 65536)
+            now = time.monotonic()
+            if not chunk:
+                return
+            self.data += chunk
+            self.arrived.append(now)
+            self.frames.append(len(self.data) // FRAME_BYTES)
+
+    def frame_count(self):
+        return len(self.data) // FRAME_BYTES
+
+    def stop(self):
+        self.proc.terminate()
+        self.thread.join()
+
+    def time_of(self, frame):
+        """When `frame` came out of the sink: the earliest arrival that any read
+        within the next second allows (a read is never early)."""
+        best = None
+        for i in range(bisect.bisect_left(self.frames, frame), len(self.frames)):
+            ahead = self.frames[i] - frame
+            if ahead > RATE:
+                break
+            t = self.arrived[i] - ahead / RATE
+            best = t if best is None else min(best, t)
+        return best
+
+    def frame_at(self, t):
+        """The frame that came out at monotonic time `t` (nearest read)."""
+        i = bisect.bisect_left(self.arrived, t)
+        i = min(max(i, 0), len(self.arrived) - 1)
+        return int(self.frames[i] - (self.arrived[i] - t) * RATE)
+
+    def mono(self, first, last):
+        samples = array.array("h")
+        samples.frombytes(bytes(self.data[first * FRAME_BYTES:last * FRAME_BYTES]))
+        return [samples[i] + samples[i + 1] for i in range(0, len(samples) - 1, 2)]
+
+    def sharpest_attack(self, first, last):
+        """The frame where the sound's high end rises most (a crash, a click)
+        between `first` and `last`: the strongest 10 ms rise of the first
+        difference's energy, then the first sample in it above a third of its peak."""
+        first = max(first, 1)
+        last = min(last, self.frame_count())
+        if last - first < RATE // 20:
+            return None
+        mono = self.mono(first - 1, last)
+        high = [abs(mono[i] - mono[i - 1]) for i in range(1, len(mono))]
+        bin_frames = RATE // 1000
+        energy = [sum(v * v for v in high[b:b + bin_frames]) for b in range(0, len(high), bin_frames)]
+        span = 10
+        best, best_rise = None, 0
+        for b in range(span, len(energy) - span):
+            rise = sum(energy[b:b + span]) - sum(energy[b - span:b])
+            if rise > best_rise:
+                best, best_rise = b, rise
+        if best is None:
+            return None
+        start = (best - 2) * bin_frames
+        window = high[start:start + (span + 2) * bin_frames]
+        peak = max(window)
+        for i, v in enumerate(window):
+            if v * 3 >= peak:
+                return first + start + i
+        return None
+
+    def gap_starts(self, first):
+        """Where runs of 10 ms or more of exact silence begin between the first
+        and last sound after frame `first`: the server ran out of sound to play
+        (None when nothing sounded)."""
+        samples = array.array("h")
+        samples.frombytes(bytes(self.data[first * FRAME_BYTES:]))
+        nonzero = [i for i in range(0, len(samples), 64) if samples[i] != 0]
+        if not nonzero:
+            return None
+        starts, run = [], 0
+        for i in range(nonzero[0] - nonzero[0] % 2, nonzero[-1], 2):
+            if samples[i] == 0 and samples[i + 1] == 0:
+                run += 1
+                if run == RATE // 100:
+                    starts.append(first + i // 2 - run + 1)
+            else:
+                run = 0
+        return starts
+
+
+# ---------------------------------------------------------------- the picture
+
+class Flash:
+    def __init__(self, seen, stall):
+        self.seen = seen    # monotonic time the white picture was read
+        self.stall = stall  # how long the picture before it had stood
+
+
+def watch_flashes(x_name, window_id, width, height, done, seconds):
+    """The window's first white pictures (a middle row 90% white after one that
+    was not), one at most every 0.4 s, until done() or `seconds` have passed."""
+    d = xdisplay.Display(x_name)
+    window = d.create_resource_object("window", window_id)
+    ahead_of_others()
+    row, flashes, was_white = height // 2, [], False
+    last_pixels, changed, previous_change = None, None, None
+    limit = time.monotonic() + seconds
+    while time.monotonic() < limit and not done(flashes):
+        before = time.monotonic()
+        try:
+            pixels = window.get_image(0, row, width, 1, X.ZPixmap, 0xFFFFFFFF).data
+        except Exception:
+            break
+        after = time.monotonic()
+        seen = (before + after) / 2
+        if pixels != last_pixels:
+            previous_change, changed, last_pixels = changed, seen, pixels
+        white = pixels.count(255) >= 0.9 * 3 * width
+        if white and not was_white and (not flashes or seen - flashes[-1].seen > 0.4):
+            flashes.append(Flash(seen, seen - previous_change if previous_change else 0.0))
+        was_white = white
+        # A breath between reads, so that the reader and the X server leave
+        # the program and the sound server some of a busy machine.
+        time.sleep(0.0005)
+    ahead_of_others(0)  # the programs started later are ordinary ones
+    d.close()
+    return flashes
+
+
+# ---------------------------------------------------------------- the bias
+
+class SampleSpec(ctypes.Structure):
+    _fields_ = [("format", ctypes.c_int), ("rate", ctypes.c_uint32), ("channels", ctypes.c_uint8)]
+
+
+class BufferAttr(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_uint32) for name in ("maxlength", "tlength", "prebuf", "minreq", "fragsize")]
+
+
+def click_and_flash(x_name):
+    """The calibration's source (run in a process of its own): a 16x16 window
+    and a click every half second through libpulse-simple; the window turns
+    white when the server says the click is played."""
+    ahead_of_others()
+    d = xdisplay.Display(x_name)
+    screen = d.screen()
+    window = screen.root.create_window(0, 0, 16, 16, 0, screen.root_depth,
+                                       background_pixel=screen.black_pixel)
+    window.set_wm_name("av-offset calibration")
+    window.map()
+    white = window.create_gc(foreground=screen.white_pixel)
+    black = window.create_gc(foreground=screen.black_pixel)
+    d.sync()
+    print(window.id, flush=True)
+    time.sleep(1.0)
+
+    simple = ctypes.CDLL("libpulse-simple.so.0")
+    simple.pa_simple_new.restype = ctypes.c_void_p
+    simple.pa_simple_get_latency.restype = ctypes.c_uint64
+    simple.pa_simple_get_latency.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
+    simple.pa_simple_write.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t,
+                                       ctypes.POINTER(ctypes.c_int)]
+    spec = SampleSpec(3, RATE, 2)  # PA_SAMPLE_S16LE
+    chunk_frames = RATE // 200
+    attr = BufferAttr(0xFFFFFFFF, 6 * chunk_frames * FRAME_BYTES, 0xFFFFFFFF, chunk_frames * FRAME_BYTES,
+                      0xFFFFFFFF)
+    error = ctypes.c_int(0)
+    stream = simple.pa_simple_new(None, b"av-offset", 1, None, b"click", ctypes.byref(spec), None,
+                                  ctypes.byref(attr), ctypes.byref(error))
+    if not stream:
+        fail("the calibration could not play to the server")
+    silence = bytes(chunk_frames * FRAME_BYTES)
+    click = array.array("h", [20000, 20000, -20000, -20000] * 22).tobytes()
+    click += bytes(len(silence) - len(click))
+    heard = []
+
+    def play():
+        for _ in range(CLICKS):
+            for _ in range(100):
+                simple.pa_simple_write(stream, silence, len(silence), ctypes.byref(error))
+            simple.pa_simple_write(stream, click, len(click), ctypes.byref(error))
+            latency = simple.pa_simple_get_latency(stream, ctypes.byref(error))
+            heard.append(time.monotonic() + latency / 1e6 - chunk_frames / RATE)
+        for _ in range(100):
+            simple.pa_simple_write(stream, silence, len(silence), ctypes.byref(error))
+
+    player = threading.Thread(target=play, daemon=True)
+    player.start()
+    for i in range(CLICKS):
+        while len(heard) <= i:
+            time.sleep(0.0005)
+        while time.monotonic() < heard[i]:
+            pass
+        window.fill_rectangle(white, 0, 0, 16, 16)
+        d.sync()
+        time.sleep(0.15)
+        window.fill_rectangle(black, 0, 0, 16, 16)
+        d.sync()
+    player.join()
+
+
+def offsets(recorder, pictures, before, after):
+    """(picture time - sound time, the flash, the sound's frame) of each flash,
+    the sound being the sharpest attack from `before` s before the picture to
+    `after` s after it."""
+    result = []
+    for picture in pictures:
+        centre = recorder.frame_at(picture.seen)
+        attack = recorder.sharpest_attack(centre - int(before * RATE), centre + int(after * RATE))
+        if attack is not None:
+            result.append((picture.seen - recorder.time_of(attack), picture, attack))
+    return result
+
+
+def measure_bias(x_name, recorder):
+    source = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--click-and-flash", x_name],
+                              stdout=subprocess.PIPE, text=True, env=recorder_env)
+    window_id = int(source.stdout.readline())
+    pictures = watch_flashes(x_name, window_id, 16, 16, lambda f: len(f) >= CLICKS, 30)
+    source.wait()
+    bias = [offset for offset, _, _ in offsets(recorder, pictures, 0.1, 0.1)]
+    if len(bias) < CLICKS // 2:
+        fail("the calibration saw %d of its %d clicks" % (len(bias), CLICKS))
+    return statistics.median(bias), bias
+
+
+# ---------------------------------------------------------------- the show
+
+def program_windows(x_name, pid):
+    """The program's visible windows: (id, name) pairs."""
+    env = dict(os.environ, DISPLAY=x_name)
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                           capture_output=True, text=True).stdout.split()
+    return [(int(wid), subprocess.run(["xdotool", "getwindowname", wid], env=env, capture_output=True,
+                                      text=True).stdout.strip()) for wid in found]
+
+
+def answer_dialogs(x_name, pid, seconds):
+    """Report dialogs (the software renderer's warning, a window without a name)
+    answered with Enter, as a user would, for the first `seconds` of the show."""
+    env = dict(os.environ, DISPLAY=x_name)
+    limit = time.monotonic() + seconds
+    while time.monotonic() < limit:
+        for wid, name in program_windows(x_name, pid):
+            if name == "":
+                subprocess.run(["xdotool", "windowfocus", "--sync", str(wid), "key", "Return"], env=env,
+                               stderr=subprocess.DEVNULL)
+        time.sleep(0.3)
+
+
+def find_window(x_name, pid, seconds):
+    """The show's window, its dialogs answered meanwhile (and for 20 s more)."""
+    threading.Thread(target=answer_dialogs, args=(x_name, pid, seconds + 20), daemon=True).start()
+    limit = time.monotonic() + seconds
+    while time.monotonic() < limit:
+        for wid, name in program_windows(x_name, pid):
+            if name == MAIN_TITLE:
+                return wid
+        time.sleep(0.1)
+    return None
+
+
+def busy_loops():
+    return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
+
+
+def play_show(args, x_name, recorder):
+    env = dict(recorder_env, DISPLAY=x_name, SDL_VIDEODRIVER="x11")
+    env.pop("SDL_AUDIODRIVER", None)
+    if args.sdl:
+        env["SDL_AUDIODRIVER"] = "pulseaudio"
+    if args.latency_msec:
+        env["PULSE_LATENCY_MSEC"] = str(args.latency_msec)
+    expected = sum(1 for order in CUE_ORDERS if order > args.from_order)
+    first_frame = recorder.frame_count()
+    log = open(os.path.join(args.folder, "program.log"), "w")
+    program = subprocess.Popen([args.program, "-mode", "640x480", "-nofs", "-from", str(args.from_order)],
+                               env=env, stdout=log, stderr=subprocess.STDOUT)
+    load = busy_loops() if args.load else []
+    try:
+        window = find_window(x_name, program.pid, 120)
+        if window is None:
+            fail("no window \"%s\"; the program said:\n%s" % (MAIN_TITLE, open(log.name).read()))
+        seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 90
+        pictures = watch_flashes(x_name, window, 640, 480, lambda f: len(f) >= expected, seconds)
+        time.sleep(0.5)
+    finally:
+        for p in load:
+            p.kill()
+        program.terminate()
+        program.wait(30)
+        log.close()
+    said = open(log.name).read().strip()
+    if said:
+        print("the program said:\n" + said)
+    return pictures, expected, first_frame
+
+
+def summary_line(text):
+    print(text)
+    path = os.environ.get("VANTARIS_BENCH_SUMMARY")
+    if path:
+        with open(path, "a") as f:
+            f.write(text + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", nargs="?")
+    parser.add_argument("--click-and-flash", metavar="DISPLAY")
+    parser.add_argument("--from", dest="from_order", type=int, default=21,
+                        help="the music order the show starts at (its cues after it are measured)")
+    parser.add_argument("--sdl", action="store_true", help="SDL's pulseaudio driver, the old rule")
+    parser.add_argument("--latency-msec", type=int, help="PULSE_LATENCY_MSEC for the program")
+    parser.add_argument("--load", action="store_true", help="a busy loop on every core during the show")
+    parser.add_argument("--name", default="av_offset_ms")
+    parser.add_argument("--underruns-line", action="store_true",
+                        help="the underruns go into the summary as av_underruns")
+    parser.add_argument("--goal", action="store_true",
+                        help="say whether |median| <= 5 ms and worst <= 17 ms (one picture at 60 Hz)")
+    parser.add_argument("--max-median-ms", type=float)
+    parser.add_argument("--min-flashes", type=int, default=10)
+    args = parser.parse_args()
+    if args.click_and_flash:
+        click_and_flash(args.click_and_flash)
+        return
+    for tool in ("pulseaudio", "pactl", "parec", "Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            missing(tool)
+    if not args.program or not os.access(args.program, os.X_OK):
+        fail("no program to play: %s" % args.program)
+    with tempfile.TemporaryDirectory() as folder:
+        args.folder = folder
+        measure(args, folder)
+
+
+recorder_env = None
+
+
+def measure(args, folder):
+    global recorder_env
+    pulse = PulseServer(folder)
+    recorder_env = pulse.env
+    x = None
+    recorder = None
+    try:
+        x = XServer()
+        recorder = Recorder(pulse.env)
+        bias, clicks = measure_bias(x.name, recorder)
+        print("bias of the method: %+.1f ms (clicks %s)" % (bias * 1e3, " ".join("%+.1f" % (c * 1e3) for c in clicks)))
+        pictures, expected, first_frame = play_show(args, x.name, recorder)
+        time.sleep(0.3)
+    finally:
+        if recorder:
+            recorder.stop()
+        if x:
+            x.stop()
+        pulse.stop()
+    gaps = recorder.gap_starts(first_frame) or []
+    measured = []
+    for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
+        # The accent was looked for within 0.25 s of the picture in the
+        # recording: an offset beyond that says the recording's clock jumped
+        # there (the recorder or the sink starved), not where the picture came.
+        if abs(offset) > 0.3:
+            print("flash %2d: not measured, the recording's clock jumped (%+.0f ms)" % (i + 1, offset * 1e3))
+            continue
+        # Sound that ran dry shortly before the accent came late: the flash
+        # then measures the dropout (counted below), not the heard position.
+        if any(0 <= attack - gap < RATE // 2 for gap in gaps):
+            print("flash %2d: not measured, the sound ran dry within 0.5 s before it (%+.1f ms)"
+                  % (i + 1, (offset - bias) * 1e3))
+            continue
+        measured.append(offset - bias)
+        print("flash %2d: %+7.1f ms (its row had stood unchanged for %.0f ms)"
+              % (i + 1, measured[-1] * 1e3, flash.stall * 1e3))
+    underruns = len(gaps)
+    if not measured:
+        fail("no flash was measured (%d pictures seen, %d expected)" % (len(pictures), expected))
+    median = statistics.median(measured)
+    worst = max(measured, key=abs)
+    summary_line("%s: %.1f ms (worst %.1f ms, %d flashes)" % (args.name, median * 1e3, worst * 1e3, len(measured)))
+    if args.underruns_line:
+        summary_line("av_underruns: %s in the whole show" % underruns)
+    else:
+        print("underruns: %s" % underruns)
+    if args.goal:
+        met = abs(median) <= 0.005 and abs(worst) <= 0.017
+        summary_line("%s goal: |median| <= 5 ms and worst <= 17 ms: %s" % (args.name, "met" if met else "missed"))
+    if args.max_median_ms is not None:
+        if len(measured) < args.min_flashes:
+            fail("%d flashes measured, %d wanted" % (len(measured), args.min_flashes))
+        if abs(median) * 1e3 > args.max_median_ms:
+            fail("the picture comes %.1f ms from its sound (|median| at most %.0f ms)"
+                 % (median * 1e3, args.max_median_ms))
+        print("passed")
+
+
+if __name__ == "__main__":
+    main()
