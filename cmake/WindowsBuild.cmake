@@ -60,3 +60,11 @@ set(VANTARIS_TEST_SUITES base io scene3ds gfx gl11 display stages engine capture
 set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-all")
 add_subdirectory(tools)
 add_subdirectory(tests)
+
+# The data set the desktop build made, beside the program as in the zip.
+add_custom_command(
+  OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/res.vnt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res.vnt ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/res.vnt
+  DEPENDS ${PROJECT_SOURCE_DIR}/res.vnt
+  VERBATIM)
+add_custom_target(dataset ALL DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/res.vnt)
