@@ -36,8 +36,11 @@ set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 
-# std::filesystem, <cmath>'s M_PI in strict C++20.
+# <cmath>'s M_PI in strict C++20; -O2 as the desktop build (GCC 12's -O3 also
+# warns falsely about std::string's copies).
 add_compile_definitions(_USE_MATH_DEFINES)
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 include(CTest)
 include(GoogleTest)
