@@ -66,6 +66,12 @@ set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-al
 add_subdirectory(tools)
 add_subdirectory(tests)
 
+# The programs a user runs carry the manifest (src/platform/windows/program.rc).
+enable_language(RC)
+foreach(program vantaris ${VANTARIS_TOOL_FOLDERS})
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
+endforeach()
+
 # The data set the desktop build made, beside the program as in the zip.
 add_custom_command(
   OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/res.vnt
