@@ -33,6 +33,10 @@ void QueueSystemEvent(const SDL_Event& event);
 // every driver it knows, and complain on the way (session.cpp, one per system).
 bool DesktopSessionKnown();
 
+// What the system wants done before SDL's video starts (on Windows: the
+// window class's own name and style).
+void PrepareVideo();
+
 // Has the system's requests to end the process (a console's Ctrl+C, its close
 // box, the session's end) arrive as SDL_QUIT, as SDL does for signals itself.
 void WatchEndRequests();

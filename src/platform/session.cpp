@@ -11,6 +11,9 @@ bool DesktopSessionKnown() {
          std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// X11 and Wayland take SDL's own window class.
+void PrepareVideo() {}
+
 // SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
 void WatchEndRequests() {}
 

@@ -93,6 +93,7 @@ VideoKind StartVideo(const char** why) {
     }
     // A fullscreen show keeps its screen while one of its dialogs has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    PrepareVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       if (why != nullptr) *why = SDL_GetError();
       return VideoKind::kNone;

@@ -28,6 +28,10 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 bool DesktopSessionKnown() { return true; }
 
+// The show's window class, as the original registered it: its own name, a
+// device context of its own, redrawn whole when its width or height changes.
+void PrepareVideo() { SDL_RegisterApp("VntTessary1_WndClass", CS_OWNDC | CS_HREDRAW | CS_VREDRAW, nullptr); }
+
 void WatchEndRequests() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 }  // namespace platform
