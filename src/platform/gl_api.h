@@ -10,15 +10,18 @@
 #pragma once
 
 #if defined(_WIN32) && !defined(APIENTRY)
-#define APIENTRY __stdcall
-#define WINGDIAPI __declspec(dllimport)
-#include <GL/gl.h>
-#include <GL/glext.h>
-#undef APIENTRY
-#undef WINGDIAPI
-// Mesa's name for the calling convention, which our GL layer's calls carry.
-#define GLAPIENTRY __stdcall
-#else
-#include <GL/gl.h>
-#include <GL/glext.h>
+// Spelled as <windows.h> spells them, so that it may still come later.
+#ifndef WINAPI
+#define WINAPI __stdcall
 #endif
+#ifndef DECLSPEC_IMPORT
+#define DECLSPEC_IMPORT __declspec (dllimport)
+#endif
+#define APIENTRY WINAPI
+#define WINGDIAPI DECLSPEC_IMPORT
+// Mesa's name for the calling convention, which our GL layer's calls carry.
+#define GLAPIENTRY APIENTRY
+#endif
+
+#include <GL/gl.h>
+#include <GL/glext.h>
