@@ -33,7 +33,10 @@ cleanup() {
 trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-for ((i = 0; i < 300 && ! -s $display_file; i++)); do sleep 0.1; done
+for ((i = 0; i < 300; i++)); do
+  [[ -s $display_file ]] && break
+  sleep 0.1
+done
 [[ -s $display_file ]] || { echo "test-windows.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$display_file")
 
@@ -42,6 +45,9 @@ wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The suites' environment is given here, as `make test` gives the desktop's:
+# ctest sets only the first variable of a list handed through
+# gtest_discover_tests. No dialog may wait for an answer in a test.
+VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
 "$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"
