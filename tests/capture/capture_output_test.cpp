@@ -197,7 +197,7 @@ TEST_P(FullDisk, SaysSoAndLeavesNothing) {
   const auto output = MakeCaptureOutput(SettingsFor(folder.string()), &error);
   ASSERT_TRUE(output->Prepare(&error)) << error;
   EXPECT_FALSE(WriteAll(*output, &error));
-  EXPECT_THAT(error, testing::StartsWith("cannot write \"" + (folder.string() + ".part/")));
+  EXPECT_THAT(error, testing::StartsWith("cannot write \"" + (fs::path(folder.string() + ".part") / "").string()));
   EXPECT_THAT(error, testing::EndsWith(": No space left on device"));
   output->Abandon();
   EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{});
