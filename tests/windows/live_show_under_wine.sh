@@ -20,6 +20,14 @@ main=$(wait_window '^Vantaris Tessary$' 120) || fail "no window \"Vantaris Tessa
 answer_dialogs 5
 alive || fail "the program ended before Esc"
 press_on "$main" Escape
-code=$(wait_exit 60) || fail "the program did not end after Esc"
+# Waited for here, not in $(...): a subshell cannot collect this shell's child.
+for ((i = 0; i < 600; i++)); do
+  alive || break
+  sleep 0.1
+done
+alive && fail "the program did not end after Esc"
+wait "$pid"
+code=$?
+pid=
 [[ "$code" == 0 ]] || fail "exit code $code after Esc"
 echo "passed: the live show under Wine started, ended on Esc, exit code 0"

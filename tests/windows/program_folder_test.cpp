@@ -13,7 +13,8 @@ TEST(WindowsProgramFolder, IsTheFolderOfTheRunningProgram) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '\\');
   EXPECT_EQ(folder[1], ':') << folder;
-  EXPECT_TRUE(std::filesystem::equivalent(folder, VANTARIS_TEST_PROGRAM_FOLDER)) << folder;
+  const std::filesystem::path built = std::filesystem::absolute(VANTARIS_TEST_PROGRAM_FOLDER) / "";
+  EXPECT_EQ(folder, built.lexically_normal().string());
 }
 
 }  // namespace
