@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 BIN := $(BUILD_DIR)/bin
 
-.PHONY: all deps configure build run test bench video deb fuzz sanitize soak web serve-web test-web clean
+.PHONY: all deps configure build run test bench video deb fuzz sanitize soak web serve-web test-web windows test-windows clean
 
 all: build
 
@@ -82,5 +82,14 @@ test-web: web
 	@scripts/install-deps.sh browser
 	cd $(BUILD_DIR) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -L web
 
+# The show for 64-bit Windows in build-windows/dist/ and zipped beside it,
+# cross-built with mingw-w64 (the Debian libraries it needs are built once and
+# kept in build-windows/); `test-windows` runs its tests under Wine.
+windows: build
+	@JOBS=$(JOBS) scripts/build-windows.sh
+
+test-windows: windows
+	@JOBS=$(JOBS) scripts/test-windows.sh
+
 clean:
-	rm -rf $(BUILD_DIR) build-web/cmake build-web/site res res.vnt res-contact.png vantaris_*.deb
+	rm -rf $(BUILD_DIR) build-web/cmake build-web/site build-windows/cmake build-windows/dist res res.vnt res-contact.png vantaris_*.deb

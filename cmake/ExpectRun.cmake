@@ -1,7 +1,8 @@
 # Runs a command and passes only when it ends with the exit code EXIT_CODE and
 # its output (standard output and error together) matches OUTPUT_REGEX: a
 # refusal must be the right one, and a success must say what it did.
-#   cmake -DEXIT_CODE=1 "-DOUTPUT_REGEX=cannot read" -P ExpectRun.cmake PROGRAM ARGS...
+#   cmake -DEXIT_CODE=1 "-DOUTPUT_REGEX=cannot read" [-DEMULATOR=wine] -P ExpectRun.cmake PROGRAM ARGS...
+# A program built for another system runs under EMULATOR.
 set(command "")
 set(after_script FALSE)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -20,7 +21,7 @@ if(NOT command)
   message(FATAL_ERROR "ExpectRun: no command given")
 endif()
 
-execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(COMMAND ${EMULATOR} ${command} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(NOT code STREQUAL "${EXIT_CODE}")
   message(FATAL_ERROR "exit code ${code}, expected ${EXIT_CODE}")

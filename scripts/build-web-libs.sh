@@ -3,8 +3,8 @@
 # libpng (the review's screenshots) and libopenmpt for WebAssembly from Debian's own source packages, into
 # build-web/deps/{include,lib}. The sources come with `apt-get source` through a
 # sources list of our own under build-web/apt, so the machine's apt
-# configuration is never touched. Everything is kept between builds: a library
-# already built is not built again.
+# configuration is never touched (scripts/debian-sources.sh). Everything is kept
+# between builds: a library already built is not built again.
 #
 #   scripts/build-web-libs.sh [BUILD_WEB_DIR]
 set -euo pipefail
@@ -17,30 +17,8 @@ prefix=$web/deps
 jobs=${JOBS:-2}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-apt_options=(
-  -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-)
-
-fetch_sources() {
-  ls "$src_dir"/zlib_*.dsc "$src_dir"/libjpeg-turbo_*.dsc "$src_dir"/libpng1.6_*.dsc \
-    "$src_dir"/libopenmpt_*.dsc \
-    >/dev/null 2>&1 && return
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
-  # The security suite serves no sources: the main suite alone.
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/web.list"
-  apt-get "${apt_options[@]}" update -qq
-  (cd "$src_dir" && apt-get "${apt_options[@]}" source --download-only zlib libjpeg-turbo libpng1.6 libopenmpt)
-}
-
-# Unpacks a source package with Debian's patches applied; prints its folder.
-unpack() {
-  local name=$1 dsc
-  dsc=$(ls "$src_dir/${name}"_*.dsc | head -n 1)
-  local folder=$src_dir/$name
-  [[ -d $folder ]] || dpkg-source --no-check -x "$dsc" "$folder" >/dev/null
-  echo "$folder"
-}
+source "$root/scripts/debian-sources.sh"
+unpack() { debian_sources_unpack "$src_dir" "$1"; }
 
 build_zlib() {
   [[ -f $prefix/lib/libz.a ]] && return
@@ -110,7 +88,7 @@ build_openmpt() {
     emmake make install >/dev/null)
 }
 
-fetch_sources
+debian_sources_fetch "$apt_dir" "$src_dir" zlib libjpeg-turbo libpng1.6 libopenmpt
 build_zlib
 build_jpeg
 build_png

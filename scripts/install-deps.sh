@@ -4,6 +4,7 @@
 #   install-deps.sh          the desktop build's packages
 #   install-deps.sh web      the browser build's compiler (and dpkg-source for its libraries)
 #   install-deps.sh browser  the browsers its tests drive, and what the page's benchmark needs
+#   install-deps.sh windows  the Windows build's cross compilers, nasm, and Wine for its tests
 set -euo pipefail
 
 desktop_packages=(
@@ -26,12 +27,14 @@ desktop_packages=(
 web_packages=(emscripten node-acorn dpkg-dev python3)
 browser_packages=(chromium chromium-driver firefox-esr xvfb python3
   pulseaudio pulseaudio-utils python3-numpy python3-xlib)
+windows_packages=(mingw-w64 libz-mingw-w64-dev nasm dpkg-dev wine wine64 zip xvfb xauth xdotool)
 
 case "${1:-desktop}" in
   desktop) packages=("${desktop_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   browser) packages=("${browser_packages[@]}") ;;
-  *) echo "install-deps.sh: unknown group '$1' (desktop, web or browser)" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown group '$1' (desktop, web, browser or windows)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -18,6 +18,7 @@
 #include "platform/audio.h"
 #include "platform/capture_surface.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/window.h"
 
 namespace {
@@ -184,6 +185,8 @@ bool Capture(const CaptureSettings& settings, CaptureOutput& output, PictureSpan
 }  // namespace
 
 int CaptureShow(const CaptureSettings& settings, CaptureOutput& output) {
+  // Nobody watches a capture: a report is said on standard error, never waited for.
+  platform::ForbidDialogs();
   audio::SelectOutput(audio::Output::kOffline);
   if (!audio::Init(-1, audio::kSampleRate, 0)) {
     std::fprintf(stderr, "vantaris: cannot capture: the offline audio output did not start\n");

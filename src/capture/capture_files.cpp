@@ -91,7 +91,7 @@ void SetCaptureFileWriter(FileWriter writer) { fileWriter = writer != nullptr ? 
 
 bool WritePngFile(const std::filesystem::path& path, const uint8_t* rgba, int width, int height,
                   std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
   if (file == nullptr) {
     *error = CannotWrite(path, std::strerror(errno));
     return false;
@@ -135,7 +135,7 @@ bool WavFile::Open(const std::filesystem::path& path, int sampleRate, int channe
   sampleRate_ = sampleRate;
   channels_ = channels;
   frames_ = 0;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = std::fopen(path.string().c_str(), "wb");
   if (file_ == nullptr) {
     *error = CannotWrite(path, std::strerror(errno));
     return false;

@@ -2,7 +2,7 @@
 // the driver's signatures so that the dispatch table can hold them unchanged.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <functional>
 

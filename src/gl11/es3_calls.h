@@ -3,8 +3,7 @@
 // bindings under Emscripten), never linked: the same code serves both.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl_api.h"
 
 namespace gl11 {
 

@@ -3,7 +3,7 @@
 // too, so glPushAttrib/glPopAttrib can put it back), and the matrix stacks.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <array>
 #include <map>

@@ -36,7 +36,7 @@ std::string DescribeSearchList(const std::vector<std::string>& searchList) {
     const fs::path where = fs::path(AbsoluteDiskPath(folder)).lexically_normal();
     if (!text.empty()) text += ", ";
     // An empty folder opens names as they are: the working folder's own files.
-    text += folder.empty() ? where.string() : where.string() + "/ or " + XfArchiveFileName(where.string());
+    text += folder.empty() ? where.string() : (where / "").string() + " or " + XfArchiveFileName(where.string());
   }
   return text;
 }

@@ -77,7 +77,7 @@ FILE* OpenDiskFile(const std::string& path, uint32_t* size) {
 }
 
 std::string AbsoluteDiskPath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
+  if (fs::path(path).is_absolute()) return path;
   std::error_code error;
   return (fs::current_path(error) / path).string();
 }

@@ -139,8 +139,9 @@ XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
 
 std::string XfArchiveFileName(const std::string& name) {
   // Only the archive's own name counts: a '.' in a folder above it ("../data",
-  // "/tmp/tmp.x2/res") does not give "data" or "res" an extension.
-  const size_t nameStart = name.find_last_of('/') + 1;  // 0 when there is no folder
+  // "/tmp/tmp.x2/res", "C:\srv\a.b\data") does not give "data" or "res" an
+  // extension. Both separators end a folder, as in XF's own names.
+  const size_t nameStart = name.find_last_of("/\\") + 1;  // 0 when there is no folder
   if (name.find('.', nameStart) != std::string::npos) return name;
   return name + "." + xda::kDefaultExtension;
 }

@@ -15,7 +15,7 @@
 
 // The system driver directly, not the dispatch table: a dialog has a context of
 // its own, which our GL layer (drawing the show's context) must never see.
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include "platform/imgui_renderer.h"
 #include "platform/sdl_window.h"
@@ -362,7 +362,7 @@ bool ClampChoice(int* choice, size_t count) {
 }  // namespace
 
 bool CanShowDialogs() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  if (DialogsForbidden() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const char* why = nullptr;
   return StartVideo(&why) == VideoKind::kDesktop;
 }

@@ -14,8 +14,15 @@
 
 namespace platform {
 
-// True when dialogs can be seen: the video system runs on a real screen.
+// True when dialogs can be seen and may be shown: the video system runs on a
+// real screen and dialogs are not forbidden.
 bool CanShowDialogs();
+
+// Forbids dialogs for the rest of the process: an offline capture, or a test,
+// that nobody watches must never wait for an answer. VANTARIS_NO_DIALOGS=1 in
+// the environment forbids them from the start.
+void ForbidDialogs();
+bool DialogsForbidden();
 
 enum class DialogResult { kAccepted, kCancelled, kFailed };
 

@@ -6,7 +6,6 @@
 // driver, or to our layer over OpenGL ES 3 when the program runs with it.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl_api.h"
 
 #include "platform/gl_dispatch.h"

@@ -2,7 +2,7 @@
 // to a replacement, and the choice of renderer with the lookup that follows it.
 // This file sees the GL prototypes without the renaming macros, so `&::glBegin`
 // is the driver's function; the browser build names no driver function at all.
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include "platform/gl_context.h"
 #include "platform/gl_dispatch_table.h"

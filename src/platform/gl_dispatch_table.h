@@ -5,7 +5,7 @@
 // after the system's GL headers, whose prototypes give each field its type.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include "platform/gl_entry_points.h"
 

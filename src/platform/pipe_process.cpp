@@ -16,6 +16,13 @@ extern char** environ;
 
 namespace platform {
 
+struct PipeProcess::Child {
+  pid_t pid = -1;
+  int pipe = -1;  // the writing end of the child's input
+};
+
+PipeProcess::PipeProcess() = default;
+
 PipeProcess::~PipeProcess() { Stop(); }
 
 bool PipeProcess::OnPath(const std::string& name) {
@@ -51,24 +58,24 @@ bool PipeProcess::Start(const std::vector<std::string>& arguments, std::string* 
   posix_spawn_file_actions_init(&actions);
   // Only the read end becomes the child's input; both ends close on exec.
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(ends[0]);
   if (spawned != 0) {
-    pid_ = -1;
     close(ends[1]);
     *error = spawned == ENOENT ? name_ + " was not found on PATH"
                                : "cannot start " + name_ + ": " + std::strerror(spawned);
     return false;
   }
-  pipe_ = ends[1];
+  child_ = std::make_unique<Child>(Child{pid, ends[1]});
   return true;
 }
 
 bool PipeProcess::Write(const void* bytes, size_t size) {
   const auto* next = static_cast<const char*>(bytes);
-  while (size > 0 && pipe_ >= 0) {
-    const ssize_t written = write(pipe_, next, size);
+  while (size > 0 && child_ != nullptr && child_->pipe >= 0) {
+    const ssize_t written = write(child_->pipe, next, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -81,7 +88,7 @@ bool PipeProcess::Write(const void* bytes, size_t size) {
 
 bool PipeProcess::Finish(std::string* error) {
   ClosePipe();
-  if (pid_ <= 0) {
+  if (child_ == nullptr) {
     *error = name_ + " is not running";
     return false;
   }
@@ -94,8 +101,8 @@ bool PipeProcess::Finish(std::string* error) {
 
 void PipeProcess::Stop() {
   ClosePipe();
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  if (child_ == nullptr) return;
+  kill(child_->pid, SIGTERM);
   std::string how;
   Wait(&how);
 }
@@ -104,9 +111,9 @@ int PipeProcess::Wait(std::string* how) {
   int status = 0;
   pid_t waited = 0;
   do {
-    waited = waitpid(pid_, &status, 0);
+    waited = waitpid(child_->pid, &status, 0);
   } while (waited < 0 && errno == EINTR);
-  pid_ = -1;
+  child_.reset();
   if (waited < 0) {
     *how = std::string("could not be waited for: ") + std::strerror(errno);
     return -1;
@@ -117,9 +124,9 @@ int PipeProcess::Wait(std::string* how) {
 }
 
 void PipeProcess::ClosePipe() {
-  if (pipe_ < 0) return;
-  close(pipe_);
-  pipe_ = -1;
+  if (child_ == nullptr || child_->pipe < 0) return;
+  close(child_->pipe);
+  child_->pipe = -1;
 }
 
 }  // namespace platform

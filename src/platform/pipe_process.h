@@ -4,8 +4,7 @@
 // file name is ever taken for shell syntax.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,15 @@ namespace platform {
 
 class PipeProcess {
  public:
-  PipeProcess() = default;
+  PipeProcess();
   // A child still running is stopped and waited for.
   ~PipeProcess();
   PipeProcess(const PipeProcess&) = delete;
   PipeProcess& operator=(const PipeProcess&) = delete;
 
   // True when a program called `name` can be started: an executable file in one
-  // of PATH's folders.
+  // of PATH's folders (on Windows also the program's own folder, and `name`
+  // with one of PATHEXT's endings).
   static bool OnPath(const std::string& name);
 
   // Starts `arguments`[0] with the rest as its arguments. False, with `error`
@@ -35,18 +35,23 @@ class PipeProcess {
   // it. True when it exited with code 0; otherwise `error` says how it ended.
   bool Finish(std::string* error);
 
-  // Stops a running child (SIGTERM) and waits for it.
+  // Stops a running child (SIGTERM; on Windows, it is terminated) and waits
+  // for it.
   void Stop();
 
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return child_ != nullptr; }
 
  private:
-  // Waits for the child; its exit code, or -1 with `how` set when it did not exit.
+  // The running child and the writing end of its input, in the system's own
+  // terms (pipe_process.cpp; windows/pipe_process.cpp).
+  struct Child;
+
+  // Waits for the child and forgets it; its exit code, or -1 with `how` set
+  // when it did not exit.
   int Wait(std::string* how);
   void ClosePipe();
 
-  pid_t pid_ = -1;
-  int pipe_ = -1;
+  std::unique_ptr<Child> child_;
   std::string name_;
 };
 

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// The folder of the program's executable, symbolic links resolved, ending in
-// '/'; empty when the system cannot say.
+// The folder of the program's executable, symbolic links resolved, in UTF-8 and
+// ending in the system's separator ('/', on Windows '\\'); empty when the
+// system cannot say.
 std::string ProgramFolder();
 
 }  // namespace platform

@@ -29,6 +29,18 @@ void RequestContextKind();
 // it when it means nothing to the shell.
 void QueueSystemEvent(const SDL_Event& event);
 
+// Whether a desktop session can be reached at all; without one SDL would try
+// every driver it knows, and complain on the way (session.cpp, one per system).
+bool DesktopSessionKnown();
+
+// What the system wants done before SDL's video starts (on Windows: the
+// window class's own name and style).
+void PrepareVideo();
+
+// Has the system's requests to end the process (a console's Ctrl+C, its close
+// box, the session's end) arrive as SDL_QUIT, as SDL does for signals itself.
+void WatchEndRequests();
+
 // True once the process has been asked to end (SIGTERM, SIGINT, the session's
 // end). SDL says so only once; every dialog shown from then on ends at once.
 bool EndRequested();

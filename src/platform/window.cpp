@@ -2,7 +2,6 @@
 // SDL's events into the shell's messages.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -58,13 +57,6 @@ SDL_Surface* MakeIconSurface(const ImageView& icon) {
   return surface;
 }
 
-// With no driver named, SDL would try every one it knows (and complain on the
-// way); without a desktop session there is nothing to find.
-bool DesktopSessionKnown() {
-  return std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
-         std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 // The keys the shell knows, by SDL's key symbol.
 struct KeyCode {
   SDL_Keycode sdl;
@@ -101,10 +93,12 @@ VideoKind StartVideo(const char** why) {
     }
     // A fullscreen show keeps its screen while one of its dialogs has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    PrepareVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       if (why != nullptr) *why = SDL_GetError();
       return VideoKind::kNone;
     }
+    WatchEndRequests();
   }
   return IsOffscreenDriver(VideoDriverName()) ? VideoKind::kOffscreen : VideoKind::kDesktop;
 }

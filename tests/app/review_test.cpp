@@ -65,13 +65,14 @@ TEST(NextScreenshotName, TakesTheFirstFreeNumberAndNeverAnExistingFile) {
 }
 
 TEST(PrintUsage, ListsEveryKey) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
+  TempDir scratch;
+  const std::filesystem::path file = scratch.Path() / "usage.txt";
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  ASSERT_NE(out, nullptr);
   PrintUsage(out);
   std::fclose(out);
-  const std::string usage(text, size);
-  std::free(text);
+  const std::vector<unsigned char> bytes = ReadFileBytes(file);
+  const std::string usage(bytes.begin(), bytes.end());
   for (const char* key : {"Esc", "Space", "Left / Right", "PgUp / PgDn", "Home", "\n  .", "L ", "F1", "F12",
                           "Alt+Enter", "vantaris-NNNN.png"}) {
     EXPECT_NE(usage.find(key), std::string::npos) << key;

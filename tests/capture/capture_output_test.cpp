@@ -97,7 +97,7 @@ std::vector<uint8_t> ReadRgbPng(const fs::path& path, int* width, int* height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  if (!png_image_begin_read_from_file(&image, path.string().c_str())) return {};
   image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
@@ -109,7 +109,7 @@ std::vector<uint8_t> ReadRgbPng(const fs::path& path, int* width, int* height) {
 // The names of what lies in `folder`, sorted.
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -197,7 +197,7 @@ TEST_P(FullDisk, SaysSoAndLeavesNothing) {
   const auto output = MakeCaptureOutput(SettingsFor(folder.string()), &error);
   ASSERT_TRUE(output->Prepare(&error)) << error;
   EXPECT_FALSE(WriteAll(*output, &error));
-  EXPECT_THAT(error, testing::StartsWith("cannot write \"" + (folder.string() + ".part/")));
+  EXPECT_THAT(error, testing::StartsWith("cannot write \"" + (fs::path(folder.string() + ".part") / "").string()));
   EXPECT_THAT(error, testing::EndsWith(": No space left on device"));
   output->Abandon();
   EXPECT_EQ(NamesIn(scratch.Path()), std::vector<std::string>{});

@@ -84,7 +84,7 @@ class LoadTextureTest : public TextureGLTest {
  protected:
   void SetUp() override {
     TextureGLTest::SetUp();
-    XF_SetSearchPath(dir_.Path().c_str());
+    XF_SetSearchPath(dir_.Path().string().c_str());
   }
 
   void Write(const std::string& name, const Bytes& bytes) { dir_.Write(name, bytes); }

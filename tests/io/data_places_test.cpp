@@ -42,7 +42,7 @@ TEST_F(DataPlacesTest, ArchiveIsFoundWhateverTheFoldersAboveItAreNamed) {
 
 TEST_F(DataPlacesTest, ArchiveUnderAnAbsoluteFolderWithADotIsFound) {
   WriteArchive("a.b/res.vnt", {FileItem("filter.pfarc", "absolute")});
-  XF_SetSearchPath((dir_.Path() / "a.b/res").c_str());
+  XF_SetSearchPath((dir_.Path() / "a.b/res").string().c_str());
   EXPECT_EQ(Content("filter.pfarc"), "absolute");
 }
 

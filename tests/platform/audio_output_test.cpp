@@ -15,33 +15,11 @@
 #include "platform/audio_test_tune.h"
 #include "platform/messages.h"
 #include "platform/sdl_window.h"
+#include "support/scoped_environment.h"
 
 namespace audio = platform::audio;
 
 namespace {
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-      hadOld_ = true;
-    }
-    setenv(name, value, 1);
-  }
-  ~ScopedEnvironment() {
-    if (hadOld_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool hadOld_ = false;
-};
 
 // The audio layer on one of its real-time outputs, freed after each test.
 class AudioOutputTest : public ::testing::Test {

@@ -135,7 +135,7 @@ class ChunkWalk {
 class RealFile : public ::testing::TestWithParam<fs::path> {
  protected:
   void SetUp() override {
-    XF_SetSearchPath(GetParam().parent_path().c_str());
+    XF_SetSearchPath(GetParam().parent_path().string().c_str());
     ASSERT_EQ(SCENE_OK, library_.AllocScene(&scene_));
   }
 
@@ -145,7 +145,7 @@ class RealFile : public ::testing::TestWithParam<fs::path> {
     XF_SetSearchPath("");
   }
 
-  int Load() { return library_.Load(GetParam().filename().c_str(), scene_); }
+  int Load() { return library_.Load(GetParam().filename().string().c_str(), scene_); }
 
   Scene3DS library_{SCENE_HIERARCHY | SCENE_NORMALS};
   SceneData* scene_ = nullptr;
@@ -180,7 +180,7 @@ TEST_P(RealFile, LoadsUnlessTheVersionRuleRefusesIt) {
   if (IsBrokenOnPurpose(GetParam())) {
     EXPECT_NE(SCENE_OK, result);
   } else if (result == SCENE_BAD_VERSION) {
-    std::printf("refused by the version rule: %s\n", GetParam().c_str());
+    std::printf("refused by the version rule: %s\n", GetParam().string().c_str());
   } else {
     EXPECT_EQ(SCENE_OK, result);
   }

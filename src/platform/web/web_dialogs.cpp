@@ -15,7 +15,7 @@ EM_JS(void, ShowReportOnPage, (const char* text), {
 
 }  // namespace
 
-bool CanShowDialogs() { return true; }
+bool CanShowDialogs() { return !DialogsForbidden(); }
 
 DialogResult RunSetupDialog(const SetupDialogContent&, int*, int*) { return DialogResult::kFailed; }
 

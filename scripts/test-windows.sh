@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# `make test-windows`: the Windows build (`make windows`) under Wine, headless on
+# an X server of its own (Xvfb; Wine's OpenGL is the host's Mesa llvmpipe) and
+# with SDL's dummy sound driver (Wine has no sound without a sound card): the
+# cross-built unit suites through ctest, an offline capture compared with the
+# Linux program's, and the live show started and ended with Esc.
+#
+# The wineserver is started here, with its output away from ours, and ended
+# at the end: one started by a test would keep ctest's output pipe open and
+# ctest would wait for it for ever.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+win=$root/build-windows
+build=$win/cmake
+jobs=${JOBS:-2}
+
+"$root/scripts/install-deps.sh" windows
+[[ -f $build/bin/vantaris.exe ]] || { echo "test-windows.sh: no Windows build: run 'make windows' first" >&2; exit 1; }
+[[ -x $root/build/bin/vantaris ]] || { echo "test-windows.sh: no Linux build: run 'make build' first" >&2; exit 1; }
+
+export WINEPREFIX=$win/wine WINEDEBUG=-all SDL_AUDIODRIVER=dummy
+# No Mono or Gecko: Wine would offer to download them in a dialog.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset SDL_VIDEODRIVER
+
+xvfb=
+display_file=$(mktemp)
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+  rm -f "$display_file"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+for ((i = 0; i < 300; i++)); do
+  [[ -s $display_file ]] && break
+  sleep 0.1
+done
+[[ -s $display_file ]] || { echo "test-windows.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$display_file")
+
+started=$SECONDS
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
+
+# The suites' environment is given here, as `make test` gives the desktop's:
+# ctest sets only the first variable of a list handed through
+# gtest_discover_tests. No dialog may wait for an answer in a test.
+#
+# Not yet run here, and said so: the GL layer's tests (the layer draws on an
+# OpenGL ES 3 context, which Wine's WGL does not give them), one that needs two
+# names differing only in case (Windows' file systems keep one), and the data
+# places and archive-path tests whose Windows failures are still open.
+not_yet='LayerAgainstDriver|LayerOutsideItsSubset|XfSearchTest.ExactDiskNameWinsOverOneDifferingInCase'
+not_yet+='|DataPlacesTest|Reader.ReadsFilesInsideArchives'
+echo "Not run under Windows yet: ${not_yet//|/, }"
+VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet"
+"$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
+"$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"

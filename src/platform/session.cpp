@@ -1,0 +1,20 @@
+// The desktop session on Linux and the like: an X11 or Wayland display (or a
+// driver named outright), and the signals that ask the process to end.
+#include "platform/sdl_window.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+bool DesktopSessionKnown() {
+  return std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
+         std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// X11 and Wayland take SDL's own window class.
+void PrepareVideo() {}
+
+// SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
+void WatchEndRequests() {}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The desktop session on Windows: there always is one, and the console the
+// program may have been started from asks it to end through control events.
+#include "platform/sdl_window.h"
+
+// After our own headers: its macros (PostMessage, ...) must not rename ours.
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+// Windows ends the process as soon as this returns from a close, log-off or
+// shut-down event, and gives it about five seconds: the show is asked to end
+// as for Ctrl+C, and the wait leaves the main thread the time to do so (the
+// process ends with it, before the wait runs out).
+constexpr DWORD kOrderlyEndMilliseconds = 4000;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    Sleep(kOrderlyEndMilliseconds);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool DesktopSessionKnown() { return true; }
+
+// The show's window class, as the original registered it: its own name, a
+// device context of its own, redrawn whole when its width or height changes.
+void PrepareVideo() { SDL_RegisterApp("VntTessary1_WndClass", CS_OWNDC | CS_HREDRAW | CS_VREDRAW, nullptr); }
+
+void WatchEndRequests() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+
+}  // namespace platform
