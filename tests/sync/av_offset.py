@@ -301,12 +301,12 @@ def click_and_flash(x_name):
     simple.pa_simple_get_latency.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
     simple.pa_simple_write.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t,
                                        ctypes.POINTER(ctypes.c_int)]
-    spec = SampleSpec(3, RATE, 2)  # PA_SAMPLE_S16LE
+    sample_format = SampleSpec(3, RATE, 2)  # PA_SAMPLE_S16LE
     chunk_frames = RATE // 200
     attr = BufferAttr(0xFFFFFFFF, 6 * chunk_frames * FRAME_BYTES, 0xFFFFFFFF, chunk_frames * FRAME_BYTES,
                       0xFFFFFFFF)
     error = ctypes.c_int(0)
-    stream = simple.pa_simple_new(None, b"av-offset", 1, None, b"click", ctypes.byref(spec), None,
+    stream = simple.pa_simple_new(None, b"av-offset", 1, None, b"click", ctypes.byref(sample_format), None,
                                   ctypes.byref(attr), ctypes.byref(error))
     if not stream:
         fail("the calibration could not play to the server")

@@ -90,8 +90,8 @@ std::optional<JpegFrameHeader> ReadFrameHeader(const std::vector<uint8_t>& jpeg)
   header.width = static_cast<uint16_t>(p[5] << 8 | p[6]);
   const size_t count = std::min<size_t>(p[7], (segment->length - kFixedFields) / kComponentBytes);
   for (size_t c = 0; c < count; ++c) {
-    const uint8_t* spec = p + kFixedFields + c * kComponentBytes;
-    header.components.push_back({spec[0], spec[1], spec[2]});
+    const uint8_t* fields = p + kFixedFields + c * kComponentBytes;
+    header.components.push_back({fields[0], fields[1], fields[2]});
   }
   return header;
 }

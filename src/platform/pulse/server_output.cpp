@@ -37,7 +37,7 @@ struct Server {
   pa_threaded_mainloop* loop = nullptr;
   pa_context* context = nullptr;
   pa_stream* stream = nullptr;
-  pa_sample_spec spec{};
+  pa_sample_spec format{};
   DeviceFill fill = nullptr;
   bool started = false;   // no fill before Start: the layer's clock starts there
   uint64_t held = 0;      // frames ahead of the speaker once the block being handed over is in
@@ -46,7 +46,7 @@ struct Server {
 
 Server server;
 
-uint64_t UsecToFrames(pa_usec_t usec) { return usec * server.spec.rate / PA_USEC_PER_SEC; }
+uint64_t UsecToFrames(pa_usec_t usec) { return usec * server.format.rate / PA_USEC_PER_SEC; }
 
 // What the stream still holds in front of the speaker now (0 before the server
 // has said, or while it has run dry).
@@ -146,16 +146,16 @@ bool ConnectContext() {
 }
 
 bool ConnectStream() {
-  server.stream = pa_stream_new(server.context, "Vantaris Tessary", &server.spec, nullptr);
+  server.stream = pa_stream_new(server.context, "Vantaris Tessary", &server.format, nullptr);
   if (server.stream == nullptr) return false;
   pa_stream_set_state_callback(server.stream, OnStreamState, nullptr);
   pa_stream_set_write_callback(server.stream, OnWritable, nullptr);
   pa_stream_set_underflow_callback(server.stream, OnUnderflow, nullptr);
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
-  attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &server.spec));
+  attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kAheadUsec, &server.format));
   attributes.prebuf = static_cast<uint32_t>(-1);
-  attributes.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kPieceUsec, &server.spec));
+  attributes.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kPieceUsec, &server.format));
   attributes.fragsize = static_cast<uint32_t>(-1);
   // Not PA_STREAM_ADJUST_LATENCY: that would give the sink half of it, and the
   // buffer that outlasts a busy machine is ours.
@@ -192,7 +192,7 @@ void Close() {
 
 int Open(int rate, DeviceFill fill) {
   server = Server{};
-  server.spec = {PA_SAMPLE_S16NE, static_cast<uint32_t>(rate), kChannels};
+  server.format = {PA_SAMPLE_S16NE, static_cast<uint32_t>(rate), kChannels};
   server.fill = fill;
   server.loop = pa_threaded_mainloop_new();
   if (server.loop == nullptr || pa_threaded_mainloop_start(server.loop) != 0) {
