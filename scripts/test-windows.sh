@@ -52,9 +52,9 @@ echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
 # Not yet run here, and said so: the GL layer's tests (the layer draws on an
 # OpenGL ES 3 context, which Wine's WGL does not give them), one that needs two
 # names differing only in case (Windows' file systems keep one), and the data
-# places and archive-path tests whose Windows failures are still open.
+# places tests, which still expect POSIX paths.
 not_yet='LayerAgainstDriver|LayerOutsideItsSubset|XfSearchTest.ExactDiskNameWinsOverOneDifferingInCase'
-not_yet+='|DataPlacesTest|Reader.ReadsFilesInsideArchives'
+not_yet+='|DataPlacesTest'
 echo "Not run under Windows yet: ${not_yet//|/, }"
 VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet"
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"

@@ -73,8 +73,7 @@ int OpenFromDisk(int index, const std::string& path) {
 
 // Every component but the last names an archive, the first at top level and
 // each further one nested in the previous; the last names an entry.
-int OpenFromArchives(int index, const std::string& path) {
-  const std::vector<std::string> parts = SplitAtBackslash(path);
+int OpenFromArchives(int index, const std::vector<std::string>& parts) {
   if (parts.size() < 2) return 0;
   XfArchive* archive = nullptr;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -92,6 +91,22 @@ int OpenFromArchives(int index, const std::string& path) {
     return 0;
   }
   return Occupy(index, stream, base, entry->size);
+}
+
+int OpenPath(int index, const std::string& path) {
+  if (const int handle = OpenFromDisk(index, path)) return handle;
+  return OpenFromArchives(index, SplitAtBackslash(path));
+}
+
+// `name` under a folder of the search list. The folder is a place on disk, taken
+// whole whatever separator the system's paths use: "C:\games\res" is one folder,
+// or the archive res.vnt beside it, never an archive "C:" holding "games". Only
+// the name is split into archives and the entry.
+int OpenInFolder(int index, const std::string& folder, const std::string& name) {
+  if (const int handle = OpenFromDisk(index, folder + "\\" + name)) return handle;
+  std::vector<std::string> parts = SplitAtBackslash(name);
+  parts.insert(parts.begin(), folder);
+  return OpenFromArchives(index, parts);
 }
 
 bool SeekTo(Slot& slot, uint32_t offset) {
@@ -139,8 +154,11 @@ const std::vector<std::string>& XF_SearchList() { return searchList; }
 int XF_Open(const char* name) {
   if (name == nullptr) return 0;
   for (size_t i = 0; i < searchList.size(); ++i) {
-    const std::string path = (i == 0 && searchList[i].empty()) ? name : searchList[i] + "\\" + name;
-    if (const int handle = XF_OpenPath(path.c_str())) return handle;
+    const int index = FreeSlotIndex();
+    if (index < 0) return 0;
+    const std::string& folder = searchList[i];
+    const int handle = (i == 0 && folder.empty()) ? OpenPath(index, name) : OpenInFolder(index, folder, name);
+    if (handle != 0) return handle;
   }
   return 0;
 }
@@ -148,9 +166,7 @@ int XF_Open(const char* name) {
 int XF_OpenPath(const char* path) {
   if (path == nullptr) return 0;
   const int index = FreeSlotIndex();
-  if (index < 0) return 0;
-  if (const int handle = OpenFromDisk(index, path)) return handle;
-  return OpenFromArchives(index, path);
+  return index < 0 ? 0 : OpenPath(index, path);
 }
 
 bool XF_Read(void* buffer, uint32_t count, int handle) {

@@ -3,7 +3,8 @@
 # program's, the same orders at the same size and rate: every picture and the
 # sound are compared byte for byte; a picture that differs must stay within
 # 1/255 on every channel of every pixel (measured on ffmpeg's decoding, which
-# trusts nothing of ours), and each such picture is named.
+# trusts nothing of ours), and each such picture is named. The Windows program
+# runs in another folder than its own and finds its data set beside it.
 #   capture_matches_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM.exe SCRATCH_FOLDER
 # Run by scripts/test-windows.sh (an X server in DISPLAY, a running wineserver).
 set -euo pipefail
@@ -19,7 +20,9 @@ rm -rf "$scratch/linux" "$scratch/windows"
 mkdir -p "$scratch"
 SDL_VIDEODRIVER=offscreen "$linux" -capture "$scratch/linux/" "${options[@]}" >"$scratch/linux.log" 2>&1 ||
   { cat "$scratch/linux.log"; fail "the Linux capture failed"; }
-wine "$windows" -capture "$scratch/windows/" "${options[@]}" >"$scratch/windows.log" 2>&1 ||
+# From a folder of its own: the data set is found beside the program, as after
+# unzipping it anywhere.
+(cd "$scratch" && wine "$windows" -capture "$scratch/windows/" "${options[@]}") >"$scratch/windows.log" 2>&1 ||
   { cat "$scratch/windows.log"; fail "the Windows capture failed"; }
 
 mapfile -t pictures < <(cd "$scratch/linux" && ls -- *.png)
