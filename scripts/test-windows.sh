@@ -41,6 +41,8 @@ done
 export DISPLAY=:$(cat "$display_file")
 
 started=$SECONDS
+# The wineserver needs its prefix's folder; wine makes the prefix in it.
+mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
