@@ -173,19 +173,6 @@ bool PipeProcess::Write(const void* bytes, size_t size) {
   return size == 0;
 }
 
-bool PipeProcess::Finish(std::string* error) {
-  ClosePipe();
-  if (child_ == nullptr) {
-    *error = name_ + " is not running";
-    return false;
-  }
-  std::string how;
-  const int code = Wait(&how);
-  if (code == 0) return true;
-  *error = code > 0 ? name_ + " failed with exit code " + std::to_string(code) : name_ + " " + how;
-  return false;
-}
-
 void PipeProcess::Stop() {
   ClosePipe();
   if (child_ == nullptr) return;
