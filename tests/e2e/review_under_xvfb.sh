@@ -105,6 +105,9 @@ case "$scenario" in
     xdotool windowfocus --sync "$main" key --delay 100 Left Left 2>/dev/null
     wait_log_lines 1 20 "vantaris: at order 4" || fail "no line \"at order 4\" after Left twice quickly"
     [[ $(grep -c "vantaris: at order" "$log") == 6 ]] || fail "not one line for each seek"
+    # The line comes when the key is handled; the frame at the new place is
+    # drawn after it, which on a loaded machine can take a while.
+    sleep 1
     shoot "$main" held1.xwd
     sleep 1
     shoot "$main" held2.xwd
