@@ -3,6 +3,9 @@
 # own, measured from outside the program (tests/sync/av_offset.py), from music
 # order 9 to the last flash (15 flashes, about two minutes a run):
 #   av_offset_ms               our own sound-server output, on a quiet machine
+#   av_offset_320x240_ms       the same in a 320x240 window, where the software
+#                              renderer draws most pictures within a 60 Hz frame:
+#                              the sync measured rather than the renderer's speed
 #   av_offset_uncorrected_ms   SDL's pulseaudio driver and its fixed guess (the old rule)
 #   av_offset_latency100_ms    our output with the server asked for 100 ms (PULSE_LATENCY_MSEC)
 #   av_offset_uncorrected_latency100_ms   the old rule with the server asked for 100 ms
@@ -13,6 +16,7 @@ program=$1
 cd "$2"
 measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --goal "$program"
+"${measure[@]}" --goal --mode 320x240 --name av_offset_320x240_ms "$program"
 "${measure[@]}" --sdl --name av_offset_uncorrected_ms "$program"
 "${measure[@]}" --latency-msec 100 --name av_offset_latency100_ms "$program"
 "${measure[@]}" --latency-msec 100 --sdl --name av_offset_uncorrected_latency100_ms "$program"

@@ -415,7 +415,8 @@ def play_show(args, x_name, recorder):
     expected = sum(1 for order in CUE_ORDERS if order > args.from_order)
     first_frame = recorder.frame_count()
     log = open(os.path.join(args.folder, "program.log"), "w")
-    program = subprocess.Popen([args.program, "-mode", "640x480", "-nofs", "-from", str(args.from_order)],
+    width, height = (int(side) for side in args.mode.split("x"))
+    program = subprocess.Popen([args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)],
                                env=env, stdout=log, stderr=subprocess.STDOUT)
     load = busy_loops() if args.load else []
     try:
@@ -423,7 +424,7 @@ def play_show(args, x_name, recorder):
         if window is None:
             fail("no window \"%s\"; the program said:\n%s" % (MAIN_TITLE, open(log.name).read()))
         seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 90
-        pictures = watch_flashes(x_name, window, 640, 480, lambda f: len(f) >= expected, seconds)
+        pictures = watch_flashes(x_name, window, width, height, lambda f: len(f) >= expected, seconds)
         time.sleep(0.5)
     finally:
         for p in load:
@@ -451,6 +452,7 @@ def main():
     parser.add_argument("--click-and-flash", metavar="DISPLAY")
     parser.add_argument("--from", dest="from_order", type=int, default=21,
                         help="the music order the show starts at (its cues after it are measured)")
+    parser.add_argument("--mode", default="640x480", help="the show's window, WIDTHxHEIGHT")
     parser.add_argument("--sdl", action="store_true", help="SDL's pulseaudio driver, the old rule")
     parser.add_argument("--latency-msec", type=int, help="PULSE_LATENCY_MSEC for the program")
     parser.add_argument("--load", action="store_true", help="a busy loop on every core during the show")
