@@ -32,7 +32,7 @@ Then the sound, which must never stop the show:
 And on a phone (chromium's device emulation with touch events):
   phone: portrait and landscape, the show fits the screen at 4:3 and the buttons
          are large enough for a finger; a tap pauses and resumes, a swipe to the
-         left moves the show an order on.
+         left moves the show an order on, one to the right back to its order's start.
 
 usage: browser_test.py --browser chromium|firefox --site build-web/site --program build/bin/vantaris
 """
@@ -327,7 +327,7 @@ def check_phone(page, base):
               f"Play {layout['play'][2]:.0f} x {layout['play'][3]:.0f} px")
         faults += [f"{width} x {height}: {fault}" for fault in layout_faults(layout)]
     assert not faults, "; ".join(faults)
-    # The last screen, landscape: play, tap, tap again, swipe.
+    # The last screen, landscape: play, tap, swipe left, tap again, tap, swipe right.
     page.click("#play")
     page.wait_for("document.body.dataset.state === 'playing' && window.vantarisPosition > 0",
                   LOAD_TIMEOUT, "the show did not start on the phone")
@@ -344,9 +344,17 @@ def check_phone(page, base):
     page.touch([(x, y)])
     time.sleep(1.5)
     going = position(page)
-    print(f"touch: a tap held the show at {shown(held)}, a swipe brought it to {shown(moved)}, "
-          f"a tap let it go on to {shown(going)}")
     assert going > moved, "a second tap did not let the show go on"
+    # Paused again inside an order, a swipe to the right goes back to its start.
+    page.touch([(x, y)])
+    time.sleep(0.5)
+    inside = position(page)
+    page.touch([(x - 100, y), (x, y + 5), (x + 100, y + 10)])
+    time.sleep(1.0)
+    back = position(page)
+    print(f"touch: a tap held the show at {shown(held)}, a swipe left brought it to {shown(moved)}, "
+          f"a tap let it go on to {shown(going)}, a swipe right from {shown(inside)} to {shown(back)}")
+    assert back == (inside >> 16) << 16, "a swipe to the right did not go back to the start of the order"
 
 
 def run_chromium(base, scratch):
