@@ -26,7 +26,7 @@ desktop_packages=(
 )
 web_packages=(emscripten node-acorn dpkg-dev python3)
 browser_packages=(chromium chromium-driver firefox-esr xvfb python3
-  pulseaudio pulseaudio-utils python3-numpy python3-xlib)
+  pulseaudio pulseaudio-utils python3-xlib)
 windows_packages=(mingw-w64 libz-mingw-w64-dev nasm dpkg-dev wine wine64 zip xvfb xauth xdotool)
 
 case "${1:-desktop}" in

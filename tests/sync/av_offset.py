@@ -14,6 +14,7 @@ and a flash of a tiny window of this script's own, the flash shown when the
 server says the click is played, and taken off every offset.
 
   av_offset.py [options] PROGRAM
+  av_offset.py [options] --site FOLDER    the page (make web) in chromium instead
 
 Prints one line a flash and then
   NAME: MEDIAN ms (worst WORST ms, N flashes)
@@ -26,6 +27,7 @@ VANTARIS_ALLOW_SKIP=1, skips it with exit code 77).
 import argparse
 import array
 import bisect
+import contextlib
 import ctypes
 import os
 import shutil
@@ -74,55 +76,11 @@ try:
 except ImportError:
     missing("python3-xlib")
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "web"))
+from browsers import PulseAudio, Xvfb, serve, start_chromium  # noqa: E402
+
 
 # ---------------------------------------------------------------- the servers
-
-class PulseServer:
-    """A PulseAudio server of our own with one null sink, "probe"."""
-
-    def __init__(self, folder):
-        run = os.path.join(folder, "run")
-        os.makedirs(run, mode=0o700)
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=run, HOME=folder)
-        self.env.pop("PULSE_SERVER", None)
-        self.pid_file = os.path.join(run, "pulse", "pid")
-        subprocess.run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=probe", "--load=module-native-protocol-unix"],
-                       env=self.env, check=True, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return
-            time.sleep(0.1)
-        fail("the PulseAudio server did not answer")
-
-    def stop(self):
-        try:
-            with open(self.pid_file) as f:
-                os.kill(int(f.read()), 15)
-        except (OSError, ValueError):
-            pass
-
-
-class XServer:
-    """Xvfb on a free display."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                      "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
-                                     stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            fail("Xvfb did not start")
-        self.name = ":" + number
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait()
-
 
 # ---------------------------------------------------------------- the sound
 
@@ -237,19 +195,21 @@ class Flash:
         self.stall = stall  # how long the picture before it had stood
 
 
-def watch_flashes(x_name, window_id, width, height, done, seconds):
-    """The window's first white pictures (a middle row 90% white after one that
-    was not), one at most every 0.4 s, until done() or `seconds` have passed."""
+def watch_flashes(x_name, window_id, area, done, seconds):
+    """The first white pictures in `area` of the window (left, top, width,
+    height: its middle row 90% white after one that was not), one at most every
+    0.4 s, until done() or `seconds` have passed."""
     d = xdisplay.Display(x_name)
     window = d.create_resource_object("window", window_id)
     ahead_of_others()
-    row, flashes, was_white = height // 2, [], False
+    left, top, width, height = area
+    row, flashes, was_white = top + height // 2, [], False
     last_pixels, changed, previous_change = None, None, None
     limit = time.monotonic() + seconds
     while time.monotonic() < limit and not done(flashes):
         before = time.monotonic()
         try:
-            pixels = window.get_image(0, row, width, 1, X.ZPixmap, 0xFFFFFFFF).data
+            pixels = window.get_image(left, row, width, 1, X.ZPixmap, 0xFFFFFFFF).data
         except Exception:
             break
         after = time.monotonic()
@@ -357,7 +317,7 @@ def measure_bias(x_name, recorder):
     source = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--click-and-flash", x_name],
                               stdout=subprocess.PIPE, text=True, env=recorder_env)
     window_id = int(source.stdout.readline())
-    pictures = watch_flashes(x_name, window_id, 16, 16, lambda f: len(f) >= CLICKS, 30)
+    pictures = watch_flashes(x_name, window_id, (0, 0, 16, 16), lambda f: len(f) >= CLICKS, 30)
     source.wait()
     bias = [offset for offset, _, _ in offsets(recorder, pictures, 0.1, 0.1)]
     if len(bias) < CLICKS // 2:
@@ -405,36 +365,74 @@ def busy_loops():
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
 
 
-def play_show(args, x_name, recorder):
+@contextlib.contextmanager
+def shown_by_program(args, x_name):
+    """The program's window and the area of it to watch, while it plays."""
     env = dict(recorder_env, DISPLAY=x_name, SDL_VIDEODRIVER="x11")
     env.pop("SDL_AUDIODRIVER", None)
     if args.sdl:
         env["SDL_AUDIODRIVER"] = "pulseaudio"
     if args.latency_msec:
         env["PULSE_LATENCY_MSEC"] = str(args.latency_msec)
-    expected = sum(1 for order in CUE_ORDERS if order > args.from_order)
-    first_frame = recorder.frame_count()
-    log = open(os.path.join(args.folder, "program.log"), "w")
     width, height = (int(side) for side in args.mode.split("x"))
+    log = open(os.path.join(args.folder, "program.log"), "w")
     program = subprocess.Popen([args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)],
                                env=env, stdout=log, stderr=subprocess.STDOUT)
-    load = busy_loops() if args.load else []
     try:
         window = find_window(x_name, program.pid, 120)
         if window is None:
             fail("no window \"%s\"; the program said:\n%s" % (MAIN_TITLE, open(log.name).read()))
-        seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 90
-        pictures = watch_flashes(x_name, window, width, height, lambda f: len(f) >= expected, seconds)
-        time.sleep(0.5)
+        yield window, (0, 0, width, height)
     finally:
-        for p in load:
-            p.kill()
         program.terminate()
         program.wait(30)
         log.close()
-    said = open(log.name).read().strip()
-    if said:
-        print("the program said:\n" + said)
+        said = open(log.name).read().strip()
+        if said:
+            print("the program said:\n" + said)
+
+
+CANVAS_AREA = """(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+                          return [r.left, r.top, r.width, r.height]; })()"""
+PAGE_SOUND = """[window.vantarisSound.mode, window.vantarisSound.context.outputLatency || 0,
+                 window.vantarisSound.context.baseLatency || 0]"""
+
+
+@contextlib.contextmanager
+def shown_by_page(args, x_name):
+    """The page in chromium (its window the X screen's top left corner, no
+    frame), the screen and the page's canvas on it, while it plays."""
+    server, base = serve(args.site)
+    env = dict(recorder_env, DISPLAY=x_name)
+    window = ["--kiosk", "--window-position=0,0", "--window-size=%s" % args.mode.replace("x", ",")]
+    try:
+        with start_chromium(os.path.join(args.folder, "chromium"), window, env=env, headless=False) as browser:
+            page = browser.page
+            page.navigate("%sindex.html?from=%d" % (base, args.from_order))
+            page.wait_for("document.body.dataset.state === 'ready'", 180, "the page was not ready to play")
+            area = tuple(round(side) for side in page.evaluate(CANVAS_AREA))
+            page.click("#play")
+            yield xdisplay.Display(x_name).screen().root.id, area
+            mode, output, base_latency = page.evaluate(PAGE_SOUND)
+            print("the page's sound: %s, output latency %.0f ms, base latency %.0f ms"
+                  % (mode, output * 1e3, base_latency * 1e3))
+    finally:
+        server.shutdown()
+
+
+def play_show(args, x_name, recorder):
+    expected = sum(1 for order in CUE_ORDERS if order > args.from_order)
+    first_frame = recorder.frame_count()
+    seconds = (CUE_ORDERS[-1] - args.from_order + 2) * SECONDS_PER_ORDER + 90
+    shown = shown_by_page if args.site else shown_by_program
+    load = busy_loops() if args.load else []
+    try:
+        with shown(args, x_name) as (window, area):
+            pictures = watch_flashes(x_name, window, area, lambda f: len(f) >= expected, seconds)
+            time.sleep(0.5)
+    finally:
+        for p in load:
+            p.kill()
     return pictures, expected, first_frame
 
 
@@ -449,6 +447,8 @@ def summary_line(text):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program", nargs="?")
+    parser.add_argument("--site", metavar="FOLDER",
+                        help="the page built for browsers (make web), played in chromium instead of the program")
     parser.add_argument("--click-and-flash", metavar="DISPLAY")
     parser.add_argument("--from", dest="from_order", type=int, default=21,
                         help="the music order the show starts at (its cues after it are measured)")
@@ -470,35 +470,37 @@ def main():
     for tool in ("pulseaudio", "pactl", "parec", "Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             missing(tool)
-    if not args.program or not os.access(args.program, os.X_OK):
+    if args.site and not os.path.exists(os.path.join(args.site, "index.html")):
+        fail("no page in %s (make web makes it)" % args.site)
+    if not args.site and (not args.program or not os.access(args.program, os.X_OK)):
         fail("no program to play: %s" % args.program)
     with tempfile.TemporaryDirectory() as folder:
         args.folder = folder
-        measure(args, folder)
+        measure(args)
 
 
 recorder_env = None
 
 
-def measure(args, folder):
+def measure(args):
     global recorder_env
-    pulse = PulseServer(folder)
+    pulse = PulseAudio()
     recorder_env = pulse.env
     x = None
     recorder = None
     try:
-        x = XServer()
+        x = Xvfb("1024x768x24")
         recorder = Recorder(pulse.env)
-        bias, clicks = measure_bias(x.name, recorder)
+        bias, clicks = measure_bias(x.display, recorder)
         print("bias of the method: %+.1f ms (clicks %s)" % (bias * 1e3, " ".join("%+.1f" % (c * 1e3) for c in clicks)))
-        pictures, expected, first_frame = play_show(args, x.name, recorder)
+        pictures, expected, first_frame = play_show(args, x.display, recorder)
         time.sleep(0.3)
     finally:
         if recorder:
             recorder.stop()
         if x:
-            x.stop()
-        pulse.stop()
+            x.close()
+        pulse.close()
     gaps = recorder.gap_starts(first_frame) or []
     measured = []
     for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
