@@ -30,9 +30,7 @@ set -uo pipefail
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kSetupTitle="^Vantaris Tessary '2000$"
 
-# The shared helpers (missing, wait_x_server, start, dialogs, press_on...); this
-# script's own wait_exit, which keeps the exit code in $code, takes the place of
-# the shared one further down.
+# The shared helpers (missing, wait_x_server, start, dialogs, press_on, wait_exit...).
 source "$(dirname "$0")/xvfb_session.sh"
 
 scenario=${1:?scenario}
@@ -92,22 +90,6 @@ wait_dialog() {
 dialog_gone() {
   for ((i = 0; i < $2 * 10; i++)); do
     dialogs | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits (up to $1 seconds) for the program to end; sets $code to its exit code.
-# Not to be called in $(...): a subshell cannot collect this shell's child, and
-# read -1 whenever the program ended while it ran.
-wait_exit() {
-  for ((i = 0; i < $1 * 10; i++)); do
-    if ! alive; then
-      wait "$pid"
-      code=$?
-      pid=
-      return 0
-    fi
     sleep 0.1
   done
   return 1
@@ -186,10 +168,7 @@ need_data_set() {
 end_show_with_esc() {
   answer_dialogs 5
   alive || fail "the program ended before Esc"
-  press_on "$1" Escape
-  answer_dialogs 2
-  wait_exit 60 || fail "the program did not end after Esc"
-  [[ "$code" == 0 ]] || fail "exit code $code after Esc"
+  end_with_escape "$1"
 }
 
 case "$scenario" in
@@ -246,9 +225,7 @@ case "$scenario" in
     dialog_gone "$report" 5 || fail "Esc left the report dialog open"
     alive || fail "the program ended when the warning was closed"
     [[ -z "$(dialogs)" ]] || fail "another report dialog is up: $(dialogs)"
-    press_on "$main" Escape
-    wait_exit 60 || fail "the program did not end after Esc"
-    [[ "$code" == 0 ]] || fail "exit code $code after Esc"
+    end_with_escape "$main"
     ;;
   term_report)
     # Without a data set the show stops at the critical "File not found." report.

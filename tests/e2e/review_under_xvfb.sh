@@ -150,8 +150,5 @@ case "$scenario" in
 esac
 
 alive || fail "the program ended during the test"
-press_on "$main" Escape
-answer_dialogs 2
-code=$(wait_exit 60) || fail "the program did not end after Esc"
-[[ "$code" == 0 ]] || fail "exit code $code after Esc"
+end_with_escape "$main"
 echo "passed: $scenario"

@@ -82,18 +82,29 @@ answer_dialogs() {
   done
 }
 
-# Waits (up to $1 seconds) for the program to end; prints its exit code.
+# Waits (up to $1 seconds) for the program to end; sets $code to its exit code.
+# Not to be called in $(...): a subshell cannot collect this shell's child, and
+# would read -1 whenever the program ended while it ran.
 wait_exit() {
   for ((i = 0; i < $1 * 10; i++)); do
     if ! alive; then
       wait "$pid"
-      echo $?
+      code=$?
       pid=
       return 0
     fi
     sleep 0.1
   done
   return 1
+}
+
+# Presses Esc on window $1, answers a report dialog the ending may raise, and
+# expects the program to end within $2 seconds (60 unless given) with exit code 0.
+end_with_escape() {
+  press_on "$1" Escape
+  answer_dialogs 2
+  wait_exit "${2:-60}" || fail "the program did not end after Esc"
+  [[ "$code" == 0 ]] || fail "exit code $code after Esc"
 }
 
 press_on() {
