@@ -54,6 +54,9 @@ class GLDisplay {
   // Waits for the drawing to finish and shows it (resolved first when
   // anti-aliased), leaving it in the window's buffer for a read-back.
   void Present();
+  // Whether the picture is on the screen when Present returns; where it is
+  // not (in a browser), it is by the time the next frame begins.
+  bool PresentShowsPicture() const { return platform::SwapShowsPicture(); }
 
   platform::Window* window = nullptr;
   int fullscreen = 0;

@@ -92,13 +92,17 @@ void Engine::Start() {
 }
 
 void Engine::Run() {
+  // The last picture has reached the screen by now where presenting does not
+  // wait for it.
+  if (showDelayPending_) NoteShowDelay();
   const bool advancing = !paused_ || updatePending_;
   if (advancing) Advance();
   if (extras != nullptr) extras->BeforeShow();
   demo->Render();
   if (extras != nullptr) extras->AfterShow();
   display->Present();
-  if (advancing) NoteShowDelay();
+  showDelayPending_ = advancing;
+  if (showDelayPending_ && display->PresentShowsPicture()) NoteShowDelay();
   // The picture of this call has been shown; the next call stops.
   if (audio::ChannelIsActive(music->music) == 0) state = kStop;
 }
@@ -119,6 +123,7 @@ void Engine::Advance() {
 
 void Engine::NoteShowDelay() {
   showDelays_.Note(std::chrono::duration<double>(std::chrono::steady_clock::now() - positionReadAt_).count());
+  showDelayPending_ = false;
 }
 
 void Engine::RecentMedian::Note(double value) {

@@ -147,6 +147,7 @@ class Engine : public platform::MessageHandler {
   // it is drawn.
   RecentMedian showDelays_;
   RecentMedian frameTimes_;
+  bool showDelayPending_ = false;  // the last picture's delay, noted when it is seen
   std::chrono::steady_clock::time_point positionReadAt_;
   int loopFirst_ = -1;
   int loopLast_ = -1;

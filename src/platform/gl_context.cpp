@@ -67,6 +67,8 @@ void EnableVsync() {
 
 void SwapBuffers(Window* window) { SDL_GL_SwapWindow(window->sdl); }
 
+bool SwapShowsPicture() { return true; }
+
 void* GetDriverProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void RequestContextKind() {

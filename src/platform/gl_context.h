@@ -39,6 +39,11 @@ void EnableVsync();
 
 void SwapBuffers(Window* window);
 
+// Whether the picture is on the screen once SwapBuffers returns. A browser
+// shows it only after the frame's callback has returned: about when the next
+// frame begins.
+bool SwapShowsPicture();
+
 // The address of an OpenGL entry point: the installed layer's (gl_dispatch.h)
 // when it has one, the driver's otherwise; null when neither has it.
 void* GetGLProcAddress(const char* name);

@@ -52,6 +52,8 @@ void EnableVsync() {}
 
 void SwapBuffers(Window*) {}
 
+bool SwapShowsPicture() { return false; }
+
 void* GetDriverProcAddress(const char* name) { return emscripten_webgl_get_proc_address(name); }
 
 }  // namespace platform
