@@ -16,6 +16,10 @@ set -uo pipefail
 
 readonly kMainTitle='^Vantaris Tessary$'
 readonly kScreen=1280x1024
+# A key's line comes when it is handled; the frame that shows it is drawn after
+# it, which on a loaded machine can take a while: pictures are taken this long
+# (seconds) after the line.
+readonly kFrameDrawn=1
 
 scenario=${1:?scenario}
 bin=$(realpath "${2:?program}")
@@ -81,13 +85,13 @@ sleep 1
 case "$scenario" in
   pause)
     press_and_see "$main" space 1 "vantaris: paused at "
-    sleep 0.5
+    sleep "$kFrameDrawn"
     shoot "$main" held1.xwd
     sleep 1
     shoot "$main" held2.xwd
     same held1.xwd held2.xwd || fail "the picture moved while paused"
     press_and_see "$main" space 1 "vantaris: playing at "
-    sleep 0.5
+    sleep "$kFrameDrawn"
     shoot "$main" moving1.xwd
     sleep 1
     shoot "$main" moving2.xwd
@@ -105,9 +109,7 @@ case "$scenario" in
     xdotool windowfocus --sync "$main" key --delay 100 Left Left 2>/dev/null
     wait_log_lines 1 20 "vantaris: at order 4" || fail "no line \"at order 4\" after Left twice quickly"
     [[ $(grep -c "vantaris: at order" "$log") == 6 ]] || fail "not one line for each seek"
-    # The line comes when the key is handled; the frame at the new place is
-    # drawn after it, which on a loaded machine can take a while.
-    sleep 1
+    sleep "$kFrameDrawn"
     shoot "$main" held1.xwd
     sleep 1
     shoot "$main" held2.xwd
@@ -123,7 +125,7 @@ case "$scenario" in
     ;;
   overlay | overlay_aa)
     press_and_see "$main" space 1 "vantaris: paused at "
-    sleep 0.5
+    sleep "$kFrameDrawn"
     shoot "$main" plain.xwd
     press_on "$main" F1
     sleep 1
