@@ -10,6 +10,10 @@
 #   av_offset_latency100_ms    our output with the server asked for 100 ms (PULSE_LATENCY_MSEC)
 #   av_offset_uncorrected_latency100_ms   the old rule with the server asked for 100 ms
 #   av_offset_under_load_ms    our output with a busy loop on every core, and its underruns
+#   av_offset_under_load_server_realtime_ms   the same with the sound server's main
+#                              thread real-time too: the dropouts under load are the
+#                              server's own main thread starving (it passes our sound
+#                              to its sink's thread, which is real-time already)
 #   bench_av_offset PROGRAM SOURCE_FOLDER
 set -euo pipefail
 program=$1
@@ -21,3 +25,5 @@ measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --latency-msec 100 --name av_offset_latency100_ms "$program"
 "${measure[@]}" --latency-msec 100 --sdl --name av_offset_uncorrected_latency100_ms "$program"
 "${measure[@]}" --load --underruns-line --name av_offset_under_load_ms "$program"
+"${measure[@]}" --load --realtime-server --underruns-line --underruns-name av_underruns_server_realtime \
+  --name av_offset_under_load_server_realtime_ms "$program"

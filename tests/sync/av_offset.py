@@ -458,7 +458,11 @@ def main():
     parser.add_argument("--load", action="store_true", help="a busy loop on every core during the show")
     parser.add_argument("--name", default="av_offset_ms")
     parser.add_argument("--underruns-line", action="store_true",
-                        help="the underruns go into the summary as av_underruns")
+                        help="the underruns go into the summary (as --underruns-name)")
+    parser.add_argument("--underruns-name", default="av_underruns")
+    parser.add_argument("--realtime-server", action="store_true",
+                        help="the sound server's main thread real-time as well as its sink's, to tell "
+                             "the server's own starving from the program's")
     parser.add_argument("--goal", action="store_true",
                         help="say whether |median| <= 5 ms and worst <= 17 ms (one picture at 60 Hz)")
     parser.add_argument("--max-median-ms", type=float)
@@ -486,6 +490,8 @@ def measure(args):
     global recorder_env
     pulse = PulseAudio()
     recorder_env = pulse.env
+    if args.realtime_server:
+        subprocess.run(["chrt", "--rr", "--pid", "4", str(pulse.pid())], check=True)
     x = None
     recorder = None
     try:
@@ -526,7 +532,7 @@ def measure(args):
     worst = max(measured, key=abs)
     summary_line("%s: %.1f ms (worst %.1f ms, %d flashes)" % (args.name, median * 1e3, worst * 1e3, len(measured)))
     if args.underruns_line:
-        summary_line("av_underruns: %s in the whole show" % underruns)
+        summary_line("%s: %s in the whole show" % (args.underruns_name, underruns))
     else:
         print("underruns: %s" % underruns)
     if args.goal:

@@ -270,12 +270,19 @@ class PulseAudio:
             time.sleep(0.1)
         subprocess.run(["pactl", "set-default-sink", "probe"], env=self.env, check=True)
 
+    def pid(self):
+        """The server's process id (None once it has gone)."""
+        try:
+            return int((Path(self.runtime) / "pulse" / "pid").read_text().split()[0])
+        except (OSError, ValueError, IndexError):
+            return None
+
     def close(self):
-        pid_file = Path(self.runtime) / "pulse" / "pid"
-        if pid_file.exists():
+        pid = self.pid()
+        if pid is not None:
             try:
-                os.kill(int(pid_file.read_text().split()[0]), 15)
-            except (ProcessLookupError, ValueError):
+                os.kill(pid, 15)
+            except ProcessLookupError:
                 pass
         shutil.rmtree(self.runtime, ignore_errors=True)
 
