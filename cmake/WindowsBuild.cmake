@@ -73,6 +73,10 @@ enable_language(RC)
 foreach(program vantaris ${VANTARIS_TOOL_FOLDERS})
   target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
 endforeach()
+# The show is a windowed program: a double-click opens no console window. From a
+# console it still writes its lines there (platform::UseStartingConsole); the
+# tools stay console programs.
+set_target_properties(vantaris PROPERTIES WIN32_EXECUTABLE ON)
 
 # The data set the desktop build made, beside the program as in the zip.
 add_custom_command(
