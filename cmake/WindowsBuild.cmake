@@ -68,11 +68,18 @@ set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-al
 add_subdirectory(tools)
 add_subdirectory(tests)
 
-# The programs a user runs carry the manifest (src/platform/windows/program.rc).
+# The programs a user runs carry the manifest (src/platform/windows/program.rc),
+# the show its icon too, drawn by the desktop build (`make windows` needs it).
 enable_language(RC)
-foreach(program vantaris ${VANTARIS_TOOL_FOLDERS})
-  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
+foreach(tool ${VANTARIS_TOOL_FOLDERS})
+  target_sources(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
 endforeach()
+set(VANTARIS_DESKTOP_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH "the desktop build, whose vantaris_icons drew icons/vantaris.ico")
+set(show_resources ${PROJECT_SOURCE_DIR}/src/platform/windows/vantaris.rc)
+set_source_files_properties(${show_resources} TARGET_DIRECTORY vantaris PROPERTIES
+  INCLUDE_DIRECTORIES ${VANTARIS_DESKTOP_BUILD}/icons
+  OBJECT_DEPENDS ${VANTARIS_DESKTOP_BUILD}/icons/vantaris.ico)
+target_sources(vantaris PRIVATE ${show_resources})
 # The show is a windowed program: a double-click opens no console window. From a
 # console it still writes its lines there (platform::UseStartingConsole); the
 # tools stay console programs.

@@ -3,7 +3,8 @@
 # an X server of its own (Xvfb; Wine's OpenGL is the host's Mesa llvmpipe) and
 # with SDL's dummy sound driver (Wine has no sound without a sound card): the
 # cross-built unit suites through ctest, an offline capture compared with the
-# Linux program's, the windowed program's lines and exit codes from a script,
+# Linux program's, the programs' subsystems and resources (icon, manifest), the
+# windowed program's lines and exit codes from a script,
 # and the live show started and ended with Esc.
 #
 # The wineserver is started here, with its output away from ours, and ended
@@ -64,5 +65,6 @@ not_yet='LayerAgainstDriver|LayerOutsideItsSubset|XfSearchTest.ExactDiskNameWins
 echo "Not run under Wine: ${not_yet//|/, }"
 VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet"
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
+"$root/tests/windows/program_resources.sh" "$build/bin"
 "$root/tests/windows/console_lines_under_wine.sh" "$build/bin/vantaris.exe"
 "$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"

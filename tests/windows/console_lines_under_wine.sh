@@ -4,7 +4,8 @@
 # exit codes: -version (0), a bad option (2), and, alone in a folder without its
 # data set, the line that names each place looked in once (1).
 #   console_lines_under_wine.sh PROGRAM.exe
-# Run by scripts/test-windows.sh, which provides a running wineserver.
+# Run by scripts/test-windows.sh, which provides a running wineserver;
+# program_resources.sh checks that it is a windowed program.
 set -uo pipefail
 
 exe=${1:?the Windows program}
@@ -13,10 +14,6 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
-objdump=x86_64-w64-mingw32-objdump
-command -v "$objdump" >/dev/null || fail "$objdump is not installed (mingw-w64)"
-[[ $("$objdump" -p "$exe") == *$'\nSubsystem'*'(Windows GUI)'* ]] || fail "$exe is not a windowed (GUI) program"
-
 alone=$(mktemp -d)
 trap 'rm -rf "$alone"' EXIT
 cp "$exe" "$alone/vantaris.exe"
