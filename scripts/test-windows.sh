@@ -4,8 +4,8 @@
 # with SDL's dummy sound driver (Wine has no sound without a sound card): the
 # cross-built unit suites through ctest, an offline capture compared with the
 # Linux program's, the programs' subsystems and resources (icon, manifest), the
-# windowed program's lines and exit codes from a script,
-# and the live show started and ended with Esc.
+# windowed program's lines and exit codes from a script, and the live show
+# started and ended with Esc, and on a terminal ended with its Ctrl+C.
 #
 # The wineserver is started here, with its output away from ours, and ended
 # at the end: one started by a test would keep ctest's output pipe open and
@@ -68,3 +68,4 @@ VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" -
 "$root/tests/windows/program_resources.sh" "$build/bin"
 "$root/tests/windows/console_lines_under_wine.sh" "$build/bin/vantaris.exe"
 "$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"
+"$root/tests/windows/console_event_under_wine.sh" "$build/bin/vantaris.exe"

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Joins the console the program was started from, if any, for standard output
-// and error not already sent elsewhere (a file, a pipe). Called first in main.
+// Joins the console the program was started from, if any: its standard output
+// and error go there unless already sent elsewhere (a file, a pipe), and its
+// control events (Ctrl+C, closing it) end the show. Called first in main.
 void UseStartingConsole();
 
 }  // namespace platform

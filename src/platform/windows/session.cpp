@@ -37,10 +37,12 @@ bool StreamGiven(DWORD which) {
 
 }  // namespace
 
+// Joined whenever there is one, so that its Ctrl+C and its closing end the show
+// as they would a console program started there (WatchEndRequests).
 void UseStartingConsole() {
   const bool outputGiven = StreamGiven(STD_OUTPUT_HANDLE);
   const bool errorGiven = StreamGiven(STD_ERROR_HANDLE);
-  if ((outputGiven && errorGiven) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (!outputGiven) std::freopen("CONOUT$", "w", stdout);
   if (!errorGiven && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
