@@ -18,6 +18,8 @@ exe=${1:?the Windows program}
 command -v xdotool >/dev/null || missing "xdotool is not installed"
 command -v script >/dev/null || missing "script (util-linux) is not installed"
 [[ -n "${DISPLAY:-}" ]] || missing "no X server (DISPLAY)"
+# The software renderer's warning is the live show test's to answer.
+export VANTARIS_NO_DIALOGS=1
 log=$(mktemp)
 trap 'stop_program; rm -f "$log"' EXIT
 

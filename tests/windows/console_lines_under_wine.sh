@@ -14,6 +14,8 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
+# A fatal report would also wait in a message box for an answer.
+export VANTARIS_NO_DIALOGS=1
 alone=$(mktemp -d)
 trap 'rm -rf "$alone"' EXIT
 cp "$exe" "$alone/vantaris.exe"
