@@ -45,9 +45,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 include(CTest)
 include(GoogleTest)
 include(cmake/VantarisLibrary.cmake)
-# Everything lies beside vantaris.exe: the data set is res.vnt (or res\) there.
+# Everything lies beside vantaris.exe: the data set is res.vnt (or res\) there;
+# no folder outside the one it was unzipped to is installed data.
 set(VANTARIS_DATA_BESIDE_PROGRAM .)
-set(VANTARIS_INSTALLED_DATA .)
+set(VANTARIS_INSTALLED_DATA "")
 
 foreach(room platform resources base io scene3ds gfx gl11 display stages engine capture app)
   add_subdirectory(src/${room})
@@ -60,17 +61,29 @@ target_link_libraries(vantaris_all INTERFACE
 # The tools a user of the show has a use for, and the suites that run under Wine.
 set(VANTARIS_TOOL_FOLDERS xda pfarc 3dsinfo picture-compare)
 set(VANTARIS_TEST_SUITES base io scene3ds gfx gl11 display stages engine capture app platform resources windows)
-# POSIX programs (sh, sleep) as children: tests/windows/ has Windows' own.
-set(VANTARIS_TEST_LEFT_OUT platform/pipe_process_test.cpp)
+# POSIX programs (sh, sleep) as children and the data places of a POSIX install:
+# tests/windows/ has Windows' own.
+set(VANTARIS_TEST_LEFT_OUT platform/pipe_process_test.cpp io/data_places_posix_test.cpp)
 set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-all")
 add_subdirectory(tools)
 add_subdirectory(tests)
 
-# The programs a user runs carry the manifest (src/platform/windows/program.rc).
+# The programs a user runs carry the manifest (src/platform/windows/program.rc),
+# the show its icon too, drawn by the desktop build (`make windows` needs it).
 enable_language(RC)
-foreach(program vantaris ${VANTARIS_TOOL_FOLDERS})
-  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
+foreach(tool ${VANTARIS_TOOL_FOLDERS})
+  target_sources(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
 endforeach()
+set(VANTARIS_DESKTOP_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH "the desktop build, whose vantaris_icons drew icons/vantaris.ico")
+set(show_resources ${PROJECT_SOURCE_DIR}/src/platform/windows/vantaris.rc)
+set_source_files_properties(${show_resources} TARGET_DIRECTORY vantaris PROPERTIES
+  INCLUDE_DIRECTORIES ${VANTARIS_DESKTOP_BUILD}/icons
+  OBJECT_DEPENDS ${VANTARIS_DESKTOP_BUILD}/icons/vantaris.ico)
+target_sources(vantaris PRIVATE ${show_resources})
+# The show is a windowed program: a double-click opens no console window. From a
+# console it still writes its lines there (platform::UseStartingConsole); the
+# tools stay console programs.
+set_target_properties(vantaris PROPERTIES WIN32_EXECUTABLE ON)
 
 # The data set the desktop build made, beside the program as in the zip.
 add_custom_command(

@@ -13,6 +13,7 @@ build=$win/cmake
 jobs=${JOBS:-2}
 
 [[ -f $root/res.vnt ]] || { echo "build-windows.sh: no res.vnt: run 'make build' first" >&2; exit 1; }
+[[ -f $root/build/icons/vantaris.ico ]] || { echo "build-windows.sh: no build/icons/vantaris.ico: run 'make build' first" >&2; exit 1; }
 JOBS=$jobs "$root/scripts/build-windows-libs.sh" "$win"
 
 launcher=()

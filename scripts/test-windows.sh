@@ -3,7 +3,9 @@
 # an X server of its own (Xvfb; Wine's OpenGL is the host's Mesa llvmpipe) and
 # with SDL's dummy sound driver (Wine has no sound without a sound card): the
 # cross-built unit suites through ctest, an offline capture compared with the
-# Linux program's, and the live show started and ended with Esc.
+# Linux program's, the programs' subsystems and resources (icon, manifest), the
+# windowed program's lines and exit codes from a script, and the live show
+# started and ended with Esc, and on a terminal ended with its Ctrl+C.
 #
 # The wineserver is started here, with its output away from ours, and ended
 # at the end: one started by a test would keep ctest's output pipe open and
@@ -51,13 +53,19 @@ echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
 # ctest sets only the first variable of a list handed through
 # gtest_discover_tests. No dialog may wait for an answer in a test.
 #
-# Not yet run here, and said so: the GL layer's tests (the layer draws on an
-# OpenGL ES 3 context, which Wine's WGL does not give them), one that needs two
-# names differing only in case (Windows' file systems keep one), and the data
-# places tests, which still expect POSIX paths.
+# Not run here, and said so, because their condition cannot be met under Wine:
+# - the GL layer's tests need an OpenGL ES 3 context. Wine 8's WGL makes one
+#   (wglCreateContextAttribsARB with the ES2 profile bit gives "OpenGL ES 3.2
+#   Mesa 22.3.6") but does not list WGL_EXT_create_context_es2_profile, so
+#   SDL 2.26 takes its EGL path instead, and there is no libEGL.dll: "Could not
+#   initialize OpenGL / GLES library".
+# - one needs two files whose names differ only in case; Wine's drives, as
+#   Windows' own, keep one.
 not_yet='LayerAgainstDriver|LayerOutsideItsSubset|XfSearchTest.ExactDiskNameWinsOverOneDifferingInCase'
-not_yet+='|DataPlacesTest'
-echo "Not run under Windows yet: ${not_yet//|/, }"
+echo "Not run under Wine: ${not_yet//|/, }"
 VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet"
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
+"$root/tests/windows/program_resources.sh" "$build/bin"
+"$root/tests/windows/console_lines_under_wine.sh" "$build/bin/vantaris.exe"
 "$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"
+"$root/tests/windows/console_event_under_wine.sh" "$build/bin/vantaris.exe"

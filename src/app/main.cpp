@@ -14,6 +14,7 @@
 #include "base/error_report.h"
 #include "base/options.h"
 #include "capture/capture.h"
+#include "platform/console.h"
 #include "platform/window.h"
 
 namespace {
@@ -70,6 +71,7 @@ int PlayShow(const ModeOption& option) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseStartingConsole();
   SetArguments(argc, argv);
   if (AskedFor("help")) {
     PrintUsage(stdout);

@@ -51,6 +51,16 @@ std::string FindIgnoringCase(const fs::path& path) {
   return IsRegularFile(found) ? found.string() : std::string();
 }
 
+// A server's share ("\\nas\demos\..."), which Windows names from its two
+// leading separators. The standard library of the Windows build sees no root
+// in such a name: left to it, it would be joined to the working folder's drive
+// and lose a separator.
+bool IsShareName(const std::string& path) {
+  constexpr bool kWindowsNames = fs::path::preferred_separator == L'\\';
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  return kWindowsNames && path.size() > 2 && separator(path[0]) && separator(path[1]) && !separator(path[2]);
+}
+
 }  // namespace
 
 std::string FindDiskFile(const std::string& name) {
@@ -76,8 +86,14 @@ FILE* OpenDiskFile(const std::string& path, uint32_t* size) {
   return stream;
 }
 
+std::string NormalDiskPath(const std::string& path) {
+  if (!IsShareName(path)) return fs::path(path).lexically_normal().string();
+  const std::string share = fs::path(path.substr(1)).lexically_normal().string();
+  return share.substr(0, 1) + share;
+}
+
 std::string AbsoluteDiskPath(const std::string& path) {
-  if (fs::path(path).is_absolute()) return path;
+  if (fs::path(path).is_absolute() || IsShareName(path)) return path;
   std::error_code error;
   return (fs::current_path(error) / path).string();
 }

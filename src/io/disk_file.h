@@ -17,3 +17,7 @@ FILE* OpenDiskFile(const std::string& path, uint32_t* size);
 
 // The current directory joined with `path`, which stays as it is when absolute.
 std::string AbsoluteDiskPath(const std::string& path);
+
+// `path` with "." and ".." resolved and the system's own separators, a server's
+// share on Windows ("\\nas\demos") kept whole.
+std::string NormalDiskPath(const std::string& path);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/console.h"
+
 namespace platform {
 
 bool DesktopSessionKnown() {
@@ -16,5 +18,8 @@ void PrepareVideo() {}
 
 // SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
 void WatchEndRequests() {}
+
+// A program started from a terminal has its streams already.
+void UseStartingConsole() {}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Finding the data set beyond the working folder: archives under folders whose
-// names hold a '.', the data folders beside the program, the order XF_Init puts
-// them in, and the one line that names every place when the data set is missing.
+// names hold a '.' and the order XF_Init puts the data folders beside the program
+// in. Where those folders are and how the places are named is each system's own:
+// data_places_posix_test.cpp here, tests/windows/data_places_test.cpp there.
 #include <string>
 #include <vector>
 
@@ -46,20 +47,6 @@ TEST_F(DataPlacesTest, ArchiveUnderAnAbsoluteFolderWithADotIsFound) {
   EXPECT_EQ(Content("filter.pfarc"), "absolute");
 }
 
-TEST_F(DataPlacesTest, DataFolderBesideTheProgramFollowsDebiansLayoutForGames) {
-  const std::vector<std::string> folders = ProgramDataFolders("/opt/vt/games/");
-  ASSERT_EQ(folders.size(), 2u);
-  EXPECT_EQ(folders[0], "/opt/vt/share/games/vantaris/res");
-  EXPECT_EQ(folders[1].front(), '/');
-  EXPECT_TRUE(folders[1].ends_with("/share/games/vantaris/res")) << folders[1];
-}
-
-TEST_F(DataPlacesTest, WithoutTheProgramFolderOnlyTheInstalledFolderIsSearched) {
-  const std::vector<std::string> folders = ProgramDataFolders("");
-  ASSERT_EQ(folders.size(), 1u);
-  EXPECT_TRUE(folders[0].ends_with("/share/games/vantaris/res")) << folders[0];
-}
-
 TEST_F(DataPlacesTest, InitSearchesTheCommandLineFirstThenBesideTheProgram) {
   char program[] = "vantaris", option[] = "-rootpath", value[] = "data;more";
   char* argv[] = {program, option, value};
@@ -69,23 +56,6 @@ TEST_F(DataPlacesTest, InitSearchesTheCommandLineFirstThenBesideTheProgram) {
   std::vector<std::string> expected = {"data", "more", "res"};
   for (const std::string& folder : ProgramDataFolders(platform::ProgramFolder())) expected.push_back(folder);
   EXPECT_EQ(XF_SearchList(), expected);
-}
-
-TEST_F(DataPlacesTest, SearchListIsDescribedAsAbsoluteFoldersAndArchives) {
-  const std::string here = dir_.Path().lexically_normal().string();
-  EXPECT_EQ(DescribeSearchList({"res", "/srv/a.b/data", "/srv/x/res.arc", "up/../more"}),
-            here + "/res/ or " + here + "/res.vnt, /srv/a.b/data/ or /srv/a.b/data.vnt, " +
-                "/srv/x/res.arc/ or /srv/x/res.arc, " + here + "/more/ or " + here + "/more.vnt");
-}
-
-TEST_F(DataPlacesTest, MissingDataSetIsOneLineNamingEveryPlace) {
-  XF_SetSearchPath("data;res");
-  const std::string line = MissingDataLine("filter.pfarc");
-  const std::string here = dir_.Path().lexically_normal().string();
-  EXPECT_EQ(line, "the data set is missing: \"filter.pfarc\" is in none of " + here + "/data/ or " + here +
-                      "/data.vnt, " + here + "/res/ or " + here + "/res.vnt");
-  WriteArchive("res.vnt", {FileItem("filter.pfarc", "found")});
-  EXPECT_EQ(MissingDataLine("filter.pfarc"), "");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // program may have been started from asks it to end through control events.
 #include "platform/sdl_window.h"
 
+#include <cstdio>
+
+#include "platform/console.h"
+
 // After our own headers: its macros (PostMessage, ...) must not rename ours.
 #include <windows.h>
 
@@ -24,7 +28,24 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   return TRUE;
 }
 
+// Whether the process was given a stream for `which` (a file, a pipe, a
+// console) when it started: a windowed program started from a console is not.
+bool StreamGiven(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
 }  // namespace
+
+// Joined whenever there is one, so that its Ctrl+C and its closing end the show
+// as they would a console program started there (WatchEndRequests).
+void UseStartingConsole() {
+  const bool outputGiven = StreamGiven(STD_OUTPUT_HANDLE);
+  const bool errorGiven = StreamGiven(STD_ERROR_HANDLE);
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!outputGiven) std::freopen("CONOUT$", "w", stdout);
+  if (!errorGiven && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
 
 bool DesktopSessionKnown() { return true; }
 
