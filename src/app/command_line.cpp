@@ -73,7 +73,7 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "The data set (filter.pfarc, the pictures, the scenes) is looked for in the\n"
                "-rootpath folders, then in res/ or res.vnt in the working folder, then in the\n"
-               "data folders beside the program and where it is installed: %s.\n",
+               "program's own data folders: %s.\n",
                DescribeSearchList(ProgramDataFolders(platform::ProgramFolder())).c_str());
 }
 
