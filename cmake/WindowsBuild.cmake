@@ -61,9 +61,11 @@ target_link_libraries(vantaris_all INTERFACE
 # The tools a user of the show has a use for, and the suites that run under Wine.
 set(VANTARIS_TOOL_FOLDERS xda pfarc 3dsinfo picture-compare)
 set(VANTARIS_TEST_SUITES base io scene3ds gfx gl11 display stages engine capture app platform resources windows)
-# POSIX programs (sh, sleep) as children and the data places of a POSIX install:
-# tests/windows/ has Windows' own.
-set(VANTARIS_TEST_LEFT_OUT platform/pipe_process_test.cpp io/data_places_posix_test.cpp)
+# POSIX programs (sh, sleep) as children and the data places of a POSIX install
+# (tests/windows/ has Windows' own); the heap given back is glibc's, measured
+# in /proc.
+set(VANTARIS_TEST_LEFT_OUT platform/pipe_process_test.cpp io/data_places_posix_test.cpp
+    platform/freed_memory_test.cpp)
 set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-all")
 add_subdirectory(tools)
 add_subdirectory(tests)

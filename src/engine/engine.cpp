@@ -6,6 +6,7 @@
 #include "engine/fast_forward.h"
 #include "gfx/view.h"
 #include "platform/audio.h"
+#include "platform/freed_memory.h"
 #include "stages/stage_memory.h"
 
 namespace {
@@ -217,6 +218,14 @@ int64_t Engine::RenewStagesAt(int order, int32_t* reached) {
     state = kStop;
     return -1;
   }
+  const int64_t first = UpdateAlongGuide(order, reached);
+  // The old tree's pictures, the buffers the new one decoded its own in and
+  // the guide's tune are freed by now: their pages go back to the system.
+  platform::ReturnFreedMemory();
+  return first;
+}
+
+int64_t Engine::UpdateAlongGuide(int order, int32_t* reached) {
   // A private copy of the tune, never heard, tells the positions on the way.
   MusicPlayer guide;
   const int loaded = guide.Load(kMusicFile);

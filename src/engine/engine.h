@@ -113,6 +113,9 @@ class Engine : public platform::MessageHandler {
   // of `order`, as a show started there has it; sets `*reached` to the music
   // position there and returns the picture's index (-1 after a fatal report).
   int64_t RenewStagesAt(int order, int32_t* reached);
+  // Brings the fresh tree along a private copy of the tune to `order`; as
+  // RenewStagesAt.
+  int64_t UpdateAlongGuide(int order, int32_t* reached);
   void RestartClockAt(float time);
   // The stages brought back to the loop's first order; false after a fatal report.
   bool FollowLoopTurn(int32_t* position);
