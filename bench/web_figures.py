@@ -32,6 +32,7 @@ from browsers import PulseAudio, missing, serve, start_chromium, start_firefox  
 FPS_GOAL = 60
 FPS_SECONDS_AT_MOST = 40.0
 AV_FROM_ORDER = 21        # ten flashes follow, at the starts of orders 26 to 48
+AV_SEARCH_BEFORE = 0.6    # seconds: the page's pictures come up to a few hundred ms late
 LOAD_TIMEOUT = 180.0
 
 
@@ -132,7 +133,7 @@ def measure_av_offset(site):
     bias measured and taken off."""
     measure = Path(__file__).resolve().parent.parent / "tests" / "sync" / "av_offset.py"
     subprocess.run([sys.executable, str(measure), "--site", str(site), "--from", str(AV_FROM_ORDER),
-                    "--name", "web_av_offset_ms"], check=True)
+                    "--search-before", str(AV_SEARCH_BEFORE), "--name", "web_av_offset_ms"], check=True)
 
 
 def main():

@@ -452,6 +452,8 @@ def main():
     parser.add_argument("--click-and-flash", metavar="DISPLAY")
     parser.add_argument("--from", dest="from_order", type=int, default=21,
                         help="the music order the show starts at (its cues after it are measured)")
+    parser.add_argument("--search-before", type=float, default=0.25, metavar="SECONDS",
+                        help="how long before its picture a flash's accent is looked for")
     parser.add_argument("--mode", default="640x480", help="the show's window, WIDTHxHEIGHT")
     parser.add_argument("--sdl", action="store_true", help="SDL's pulseaudio driver, the old rule")
     parser.add_argument("--latency-msec", type=int, help="PULSE_LATENCY_MSEC for the program")
@@ -509,11 +511,12 @@ def measure(args):
         pulse.close()
     gaps = recorder.gap_starts(first_frame) or []
     measured = []
-    for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, 0.25, 0.15)):
-        # The accent was looked for within 0.25 s of the picture in the
-        # recording: an offset beyond that says the recording's clock jumped
-        # there (the recorder or the sink starved), not where the picture came.
-        if abs(offset) > 0.3:
+    for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, args.search_before, 0.15)):
+        # The accent was looked for within --search-before of the picture in
+        # the recording: an offset beyond that says the recording's clock
+        # jumped there (the recorder or the sink starved), not where the
+        # picture came.
+        if abs(offset) > args.search_before + 0.05:
             print("flash %2d: not measured, the recording's clock jumped (%+.0f ms)" % (i + 1, offset * 1e3))
             continue
         # Sound that ran dry shortly before the accent came late: the flash
