@@ -136,16 +136,7 @@ for ((minute = 1; minute <= minutes; minute++)); do
   [[ -n "$verdict" ]] && failed=1
 done
 
-press_on "$main" Escape
-for ((i = 0; i < 600; i++)); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not end after Esc"
-wait "$pid"
-code=$?
-pid=
-((code == 0)) || fail "exit code $code after Esc"
+end_with_escape "$main"
 if ((failed)); then
   echo "FAILED: a figure grew after the first pass (its largest: ${first[*]})"
   exit 1

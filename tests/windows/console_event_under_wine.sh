@@ -30,13 +30,6 @@ wait_window '^Vantaris Tessary$' 120 >/dev/null || fail "no window \"Vantaris Te
 show=$(pgrep -P "$pid" | head -1)
 [[ -n "$show" ]] || fail "the program ended before Ctrl+C"
 kill -INT "$show"
-for ((i = 0; i < 600; i++)); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not end after Ctrl+C"
-wait "$pid"
-code=$?
-pid=
+wait_exit 60 || fail "the program did not end after Ctrl+C"
 [[ "$code" == 0 ]] || fail "exit code $code after the console's Ctrl+C"
 echo "passed: the live show under Wine, started on a terminal, ended on its Ctrl+C with exit code 0"

@@ -19,15 +19,5 @@ start "$exe" -mode 640x480 -nofs
 main=$(wait_window '^Vantaris Tessary$' 120) || fail "no window \"Vantaris Tessary\""
 answer_dialogs 5
 alive || fail "the program ended before Esc"
-press_on "$main" Escape
-# Waited for here, not in $(...): a subshell cannot collect this shell's child.
-for ((i = 0; i < 600; i++)); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not end after Esc"
-wait "$pid"
-code=$?
-pid=
-[[ "$code" == 0 ]] || fail "exit code $code after Esc"
+end_with_escape "$main"
 echo "passed: the live show under Wine started, ended on Esc, exit code 0"
