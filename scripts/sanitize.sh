@@ -27,10 +27,15 @@ export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_string_c
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# Tests of glibc's allocator itself: under the sanitizer malloc is its own, and
+# what they measure does not happen there. They run in `make test`.
+kAllocatorTests='FreedMemory.*'
+
+echo "Not run sanitized (the sanitizer has its own malloc): $kAllocatorTests"
 failed=()
 for suite in "${suites[@]}"; do
   echo "== $suite (sanitized)"
-  sanitized "$build/bin/$suite" --gtest_brief=1 || failed+=("$suite")
+  sanitized "$build/bin/$suite" --gtest_brief=1 --gtest_filter="-$kAllocatorTests" || failed+=("$suite")
 done
 
 echo "== the whole show captured (sanitized)"
