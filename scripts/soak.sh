@@ -34,14 +34,7 @@ fi
 
 wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
-work=$(mktemp -d)
-log=$work/program.log
-cleanup() {
-  stop_program
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 VANTARIS_REPORT_OBJECTS=$kReportSeconds
 start -mode 320x240 -nofs -rootpath "$data"

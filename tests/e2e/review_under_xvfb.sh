@@ -37,14 +37,7 @@ fi
 
 wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
 
-work=$(mktemp -d)
-log=$work/program.log
-cleanup() {
-  stop_program
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
 # A picture of window $1 into file $2.
 shoot() { xwd -silent -id "$1" >"$2" || fail "xwd could not take the window's picture"; }

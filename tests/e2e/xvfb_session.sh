@@ -28,6 +28,15 @@ wait_x_server() {
   return 1
 }
 
+# Works from a fresh scratch folder ($work, with the program's log $log in it),
+# removed with the program stopped when the script ends.
+enter_scratch_folder() {
+  work=$(mktemp -d)
+  log=$work/program.log
+  trap 'stop_program; rm -rf "$work"' EXIT
+  cd "$work" || exit 1
+}
+
 fail() {
   echo "FAILED: $*"
   echo "--- program output:"

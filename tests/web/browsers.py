@@ -63,7 +63,28 @@ KEYS = {"Escape": ("Escape", 27, "\ue00c"), " ": ("Space", 32, " "),
 
 
 class Page:
-    """What both protocols offer; evaluate gives plain JSON values."""
+    """What both protocols offer; evaluate gives plain JSON values. Both send
+    numbered commands over one WebSocket and answer each with the same number;
+    a protocol says how it reports an error (error_of)."""
+
+    def __init__(self, url):
+        self.socket = WebSocket(url)
+        self.last_id = 0
+
+    def call(self, method, **params):
+        self.last_id += 1
+        self.socket.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.receive())
+            if message.get("id") != self.last_id:
+                continue  # an event: none is asked for, none matters
+            error = self.error_of(message)
+            if error:
+                raise RuntimeError(f"{method}: {error}")
+            return message["result"]
+
+    def error_of(self, message):
+        raise NotImplementedError
 
     def evaluate(self, expression):
         raise NotImplementedError
@@ -88,20 +109,8 @@ class Page:
 class DevToolsPage(Page):
     """A chromium page through the DevTools protocol."""
 
-    def __init__(self, url):
-        self.socket = WebSocket(url)
-        self.last_id = 0
-
-    def call(self, method, **params):
-        self.last_id += 1
-        self.socket.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.receive())
-            if message.get("id") != self.last_id:
-                continue  # an event: none is asked for, none matters
-            if "error" in message:
-                raise RuntimeError(f"{method}: {message['error']}")
-            return message["result"]
+    def error_of(self, message):
+        return message.get("error")
 
     def navigate(self, url):
         self.call("Page.navigate", url=url)
@@ -142,21 +151,14 @@ class BiDiPage(Page):
     """A firefox page (its first browsing context) through WebDriver BiDi."""
 
     def __init__(self, url):
-        self.socket = WebSocket(url)
-        self.last_id = 0
+        super().__init__(url)
         self.call("session.new", capabilities={})
         self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
 
-    def call(self, method, **params):
-        self.last_id += 1
-        self.socket.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.receive())
-            if message.get("id") != self.last_id:
-                continue  # an event
-            if message.get("type") == "error":
-                raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
-            return message["result"]
+    def error_of(self, message):
+        if message.get("type") == "error":
+            return f"{message.get('error')}: {message.get('message')}"
+        return None
 
     def navigate(self, url):
         self.call("browsingContext.navigate", context=self.context, url=url, wait="complete")
