@@ -8,6 +8,12 @@
 # SDL turns into its quit event; the show's own console handler
 # (platform/windows/session.cpp) answers Ctrl+Break and the console's closing,
 # which cannot be sent from here.
+#
+# The terminal's shell writes the program's exit code to a file, and the test
+# waits for the program itself: the terminal may stay open after it for as long
+# as a Wine process started meanwhile holds it. If the program does not end,
+# its threads' states and signals are printed, to tell a Ctrl+C that never
+# arrived from one that was not answered.
 #   console_event_under_wine.sh PROGRAM.exe
 # Run by scripts/test-windows.sh, which provides the X server (DISPLAY) and a
 # running wineserver.
@@ -20,16 +26,50 @@ command -v script >/dev/null || missing "script (util-linux) is not installed"
 [[ -n "${DISPLAY:-}" ]] || missing "no X server (DISPLAY)"
 # The software renderer's warning is the live show test's to answer.
 export VANTARIS_NO_DIALOGS=1
-log=$(mktemp)
-trap 'stop_program; rm -f "$log"' EXIT
+enter_scratch_folder
+show=
+trap '[[ -n "$show" ]] && kill "$show" 2>/dev/null; stop_program; rm -rf "$work"' EXIT
 
-# script runs the command on a new terminal and ends with its exit code.
-script -qec "wine $(printf '%q' "$exe") -mode 640x480 -nofs" /dev/null >"$log" 2>&1 &
+# What each of the process's threads is doing, and the signals it has pending
+# and blocked (hexadecimal masks; SIGINT is bit 2, the value 2).
+describe_threads() {
+  local task
+  echo "--- threads of process $1 (name, state, waiting in, pending, blocked):"
+  for task in /proc/"$1"/task/*; do
+    echo "$(<"$task/comm") $(awk '{print $3}' "$task/stat") $(<"$task/wchan")" \
+      "$(awk '/^SigPnd/ {print $2}' "$task/status") $(awk '/^SigBlk/ {print $2}' "$task/status")"
+  done
+  echo "process pending: $(awk '/^ShdPnd/ {print $2}' "/proc/$1/status")"
+}
+
+# Waits (up to $2 seconds) for process $1 to end.
+process_ends() {
+  for ((i = 0; i < $2 * 10; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+code_file=$work/exit-code
+script -qec "wine $(printf '%q' "$exe") -mode 640x480 -nofs; echo \$? >$(printf '%q' "$code_file")" \
+  /dev/null >"$log" 2>&1 &
 pid=$!
 wait_window '^Vantaris Tessary$' 120 >/dev/null || fail "no window \"Vantaris Tessary\""
-show=$(pgrep -P "$pid" | head -1)
+terminal_shell=$(pgrep -P "$pid" | head -1)
+show=$(pgrep -P "${terminal_shell:-0}" | head -1)
 [[ -n "$show" ]] || fail "the program ended before Ctrl+C"
 kill -INT "$show"
-wait_exit 60 || fail "the program did not end after Ctrl+C"
+if ! process_ends "$show" 60; then
+  describe_threads "$show"
+  fail "the program did not end after Ctrl+C"
+fi
+show=
+for ((i = 0; i < 100; i++)); do
+  [[ -s $code_file ]] && break
+  sleep 0.1
+done
+[[ -s $code_file ]] || fail "the terminal's shell did not write the exit code"
+code=$(<"$code_file")
 [[ "$code" == 0 ]] || fail "exit code $code after the console's Ctrl+C"
 echo "passed: the live show under Wine, started on a terminal, ended on its Ctrl+C with exit code 0"
