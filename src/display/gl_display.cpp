@@ -18,6 +18,8 @@ namespace {
 constexpr float kFieldOfView = 45.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 100.0f;
+// The matrix stacks the stages change (the model-view one last: it is current after).
+constexpr GLenum kMatrixModes[] = {GL_PROJECTION, GL_MODELVIEW};
 
 void WarnAboutSoftwareRenderer() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -191,6 +193,26 @@ void GLDisplay::SetShowDefaults() {
 }
 
 void GLDisplay::Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void GLDisplay::BeginUnseenDrawing() {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  for (const GLenum mode : kMatrixModes) {
+    glMatrixMode(mode);
+    glPushMatrix();
+  }
+  // The cost of a combination of state is the driver's to pay once; the
+  // pixels' cost is not needed.
+  glViewport(pictureX, pictureY, 1, 1);
+}
+
+void GLDisplay::EndUnseenDrawing() {
+  for (const GLenum mode : kMatrixModes) {
+    glMatrixMode(mode);
+    glPopMatrix();
+  }
+  glPopAttrib();
+  Clear();
+}
 
 void GLDisplay::StartMultisampling() {
   int surfaceWidth = 0;

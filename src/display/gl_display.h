@@ -51,6 +51,10 @@ class GLDisplay {
   void SetShowDefaults();
   // Clears colour and depth.
   void Clear();
+  // Drawing between these reaches one pixel of the picture, which End clears
+  // with the rest; the GL state and the matrices are as Begin found them.
+  void BeginUnseenDrawing();
+  void EndUnseenDrawing();
   // Waits for the drawing to finish and shows it (resolved first when
   // anti-aliased), leaving it in the window's buffer for a read-back.
   void Present();

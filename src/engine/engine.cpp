@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/error_report.h"
 #include "engine/fast_forward.h"
@@ -83,6 +84,7 @@ void Engine::Start() {
     ReportResult(ready, kFatal, "Engine", 109);
     return;
   }
+  if (!RehearseDrawing()) return;
   music->Command(MusicPlayer::kPlay);
   timer->Reset(0.0f);
   if (settings_.fromOrder > 0) {
@@ -206,15 +208,40 @@ void Engine::SetLoop(int first, int last) {
   audio::ChannelSetLoop(music->music, loopFirst_, loopLast_);
 }
 
-int64_t Engine::RenewStagesAt(int order, int32_t* reached) {
+bool Engine::RenewStages() {
   demo->ReleaseGLObjects();
   demo->Free();
   demo.reset();
   ResetStageMemory();
   demo = std::make_unique<DemoStage>();
   const int ready = demo->Init();
-  if (ready < 0) {
-    ReportResult(ready, kFatal, "Engine", 109);
+  if (ready < 0) ReportResult(ready, kFatal, "Engine", 109);
+  return ready >= 0;
+}
+
+bool Engine::RehearseDrawing() {
+  MusicPlayer guide;
+  const int loaded = guide.Load(kMusicFile);
+  if (loaded != 0) {
+    ReportResult(loaded, kFatal, "Engine", 104);
+    return false;
+  }
+  audio::MusicCue(guide.music);
+  display->BeginUnseenDrawing();
+  int drawnOrder = -1;
+  SkipToOrder(guide.music, std::numeric_limits<int>::max(), kFastForwardRate,
+              [&](int64_t index, int32_t position) {
+                demo->Update(static_cast<float>(kFastForwardRate.TimeAt(index)), position);
+                if (position >> 16 == drawnOrder) return;
+                drawnOrder = position >> 16;
+                demo->Render();
+              });
+  display->EndUnseenDrawing();
+  return RenewStages();
+}
+
+int64_t Engine::RenewStagesAt(int order, int32_t* reached) {
+  if (!RenewStages()) {
     state = kStop;
     return -1;
   }

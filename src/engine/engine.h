@@ -2,10 +2,11 @@
 // It owns the display, the music player, the clock and the root of the stage
 // tree, and its Frame is a small state machine:
 //   start  opens the display (a black picture shows), loads "filter.pfarc" and
-//          every stage, starts the music and the clock (when the show starts
-//          at a later order, the stages are first brought there without
-//          drawing); a failure is a fatal report and the engine stays in start
-//          while the process quits;
+//          every stage, draws the first picture of every order once, unseen,
+//          on a tree that is then renewed (see RehearseDrawing), starts the
+//          music and the clock (when the show starts at a later order, the
+//          stages are first brought there without drawing); a failure is a
+//          fatal report and the engine stays in start while the process quits;
 //   run    draws one picture per call at the clock's time and the music's
 //          position; leaves for stop when the music has ended;
 //   stop   frees the stages, stops the music, closes the display and posts
@@ -109,6 +110,15 @@ class Engine : public platform::MessageHandler {
   void Stop();
   // Updates the stages to the clock and the music (or the held clock while paused).
   void Advance();
+  // A driver prepares its programs for a combination of state the first time
+  // it draws with it: with a software renderer that made the first picture of
+  // a stage or a scene up to 50 ms late, and a flash on it late by as much. So
+  // the whole show is played once along a private copy of the tune, its first
+  // picture of every order drawn where no pixel shows, before the stage tree
+  // is renewed for the show. False after a fatal report.
+  bool RehearseDrawing();
+  // Gives up the stage tree for a fresh one, initialised; false after a fatal report.
+  bool RenewStages();
   // Gives up the stage tree for a fresh one brought unseen to the first picture
   // of `order`, as a show started there has it; sets `*reached` to the music
   // position there and returns the picture's index (-1 after a fatal report).
