@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "display/gl_display.h"
 #include "platform/window.h"
@@ -152,6 +153,56 @@ TEST_F(OpenDisplayTest, ShowsBlackAfterTheDefaults) {
   EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << "the surface may have no alpha: RGB only";
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+// What a stage may do to the state and the picture while drawing unseen: white
+// over the whole picture with blending on and other matrices.
+void DrawLikeAStage() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0.25f, 0.0f, 0.0f);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glBegin(GL_QUADS);
+  glVertex2f(-2.0f, -2.0f);
+  glVertex2f(2.0f, -2.0f);
+  glVertex2f(2.0f, 2.0f);
+  glVertex2f(-2.0f, 2.0f);
+  glEnd();
+}
+
+TEST_F(OpenDisplayTest, UnseenDrawingLeavesTheStateAndABlackPicture) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(display_.Open(window_, kWidth, kHeight, 16, 0, 0), 0);
+  testing::internal::GetCapturedStderr();
+  display_.SetShowDefaults();
+  display_.Clear();
+  const auto projection = ReadMatrix(GL_PROJECTION_MATRIX);
+  const auto modelView = ReadMatrix(GL_MODELVIEW_MATRIX);
+
+  display_.BeginUnseenDrawing();
+  DrawLikeAStage();
+  display_.EndUnseenDrawing();
+
+  glReadBuffer(GL_BACK);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2}}) {
+    const auto pixel = ReadPixel(x, y);
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << x << "," << y;
+  }
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(ReadMatrix(GL_PROJECTION_MATRIX), projection);
+  EXPECT_EQ(ReadMatrix(GL_MODELVIEW_MATRIX), modelView);
+  std::array<int, 4> viewport{};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  EXPECT_EQ(viewport, (std::array<int, 4>{0, 0, kWidth, kHeight}));
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
 TEST_F(OpenDisplayTest, ClosingTwiceOrNeverOpenedDoesNothing) {
