@@ -61,6 +61,8 @@ class GLDisplay {
   // Whether the picture is on the screen when Present returns; where it is
   // not (in a browser), it is by the time the next frame begins.
   bool PresentShowsPicture() const { return platform::SwapShowsPicture(); }
+  // Frames a picture waits after that before it is on the screen (a browser's).
+  int PresentFramesLater() const { return platform::FramesShownLater(); }
 
   platform::Window* window = nullptr;
   int fullscreen = 0;

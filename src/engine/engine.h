@@ -132,9 +132,11 @@ class Engine : public platform::MessageHandler {
   // Notes the time from reading the music position to the shown picture.
   void NoteShowDelay();
   // The moment, seconds after the position is read, that the picture drawn
-  // from it is seen: shown after the show delay, for about one frame's time,
-  // of which it is seen at the middle.
-  double SeenAfter() const { return showDelays_.Median() + frameTimes_.Median() / 2; }
+  // from it is seen: shown after the show delay and the frames the screen
+  // takes it later, for about one frame's time, of which it is seen at the middle.
+  double SeenAfter() const {
+    return showDelays_.Median() + frameTimes_.Median() * (display->PresentFramesLater() + 0.5);
+  }
 
   // The median of the last fifteen values noted, so that one stalled frame
   // does not move it.

@@ -69,6 +69,8 @@ void SwapBuffers(Window* window) { SDL_GL_SwapWindow(window->sdl); }
 
 bool SwapShowsPicture() { return true; }
 
+int FramesShownLater() { return 0; }
+
 void* GetDriverProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void RequestContextKind() {

@@ -43,6 +43,13 @@ void SwapBuffers(Window* window);
 // shows it only after the frame's callback has returned: about when the next
 // frame begins.
 bool SwapShowsPicture();
+// How many frames more a picture waits, after the moment SwapShowsPicture
+// speaks of, before it is on the screen: none on a desktop. A browser draws
+// the page's canvas in its own GPU process and composites it after that, and
+// tells the page nothing of when: two frames, measured in Chromium against the
+// sound (without them each picture came 131 ms after its sound at 15 frames a
+// second, and 65 to 81 ms at about 30).
+int FramesShownLater();
 
 // The address of an OpenGL entry point: the installed layer's (gl_dispatch.h)
 // when it has one, the driver's otherwise; null when neither has it.

@@ -54,6 +54,8 @@ void SwapBuffers(Window*) {}
 
 bool SwapShowsPicture() { return false; }
 
+int FramesShownLater() { return 2; }
+
 void* GetDriverProcAddress(const char* name) { return emscripten_webgl_get_proc_address(name); }
 
 }  // namespace platform
