@@ -229,6 +229,7 @@ bool Engine::RehearseDrawing() {
   audio::MusicCue(guide.music);
   display->BeginUnseenDrawing();
   int drawnOrder = -1;
+  // No order lies that far: the guide plays to the tune's end.
   SkipToOrder(guide.music, std::numeric_limits<int>::max(), kFastForwardRate,
               [&](int64_t index, int32_t position) {
                 demo->Update(static_cast<float>(kFastForwardRate.TimeAt(index)), position);
