@@ -63,7 +63,12 @@ echo "Wine ready in $((SECONDS - started)) s (prefix $WINEPREFIX)"
 #   Windows' own, keep one.
 not_yet='LayerAgainstDriver|LayerOutsideItsSubset|XfSearchTest.ExactDiskNameWinsOverOneDifferingInCase'
 echo "Not run under Wine: ${not_yet//|/, }"
-VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet"
+# Now and then a test program under Wine ends at once without running (0.01 s
+# and no output at all, once in a whole CI run, for a test that takes 0.35 s
+# and passed on every other run): a failed test is run once more, and only one
+# that fails twice fails the run.
+VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet" \
+  --repeat until-pass:2
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
 "$root/tests/windows/program_resources.sh" "$build/bin"
 "$root/tests/windows/console_lines_under_wine.sh" "$build/bin/vantaris.exe"
