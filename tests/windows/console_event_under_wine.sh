@@ -13,15 +13,18 @@
 # waits for the program itself: the terminal may stay open after it for as long
 # as a Wine process started meanwhile holds it.
 #
-# Wine turns the SIGINT into the console event inside its signal handler, on
-# whichever thread the signal lands. Twice in CI (never in about a hundred
-# tries on a developer's machine) a program that had just opened its window did
-# not end, its main thread waiting on a lock in the middle of its start. So the
-# Ctrl+C comes once the show plays, as a viewer's would; and a program that
-# does not end has its threads described (state, signals, and their stacks when
-# gdb is there), is killed and started once more: only a second one that does
-# not end fails the test, and one that ends with a wrong exit code fails it at
-# once.
+# Wine makes the console's event by creating a thread from inside its SIGINT
+# handler, on whichever thread the signal lands: a thread interrupted while it
+# holds a lock that creating a thread takes (the allocator's, the dynamic
+# loader's) can then wait for itself for ever. Twice in CI (never in about 150
+# tries on a developer's machine, at every moment of the start) a
+# program that had just opened its window, and not yet said which renderer it
+# got, did not end: its main thread waiting on a lock with the signal
+# handler's mask. So the Ctrl+C comes once the show plays, as a viewer's would;
+# and a program that does not end has its threads described (state, signals,
+# and their stacks when gdb is there), is killed and started once more: only a
+# second one that does not end fails the test, and one that ends with a wrong
+# exit code fails it at once.
 #   console_event_under_wine.sh PROGRAM.exe
 # Run by scripts/test-windows.sh, which provides the X server (DISPLAY) and a
 # running wineserver.
