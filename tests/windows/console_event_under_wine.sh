@@ -14,15 +14,15 @@
 # as a Wine process started meanwhile holds it.
 #
 # Wine makes the console's event by creating a thread from inside its SIGINT
-# handler, on whichever thread the signal lands: a thread interrupted while it
-# holds a lock that creating a thread takes (the allocator's, the dynamic
-# loader's) can then wait for itself for ever. Twice in CI (never in about 150
-# tries on a developer's machine, at every moment of the start) a
-# program that had just opened its window, and not yet said which renderer it
-# got, did not end: its main thread waiting on a lock with the signal
-# handler's mask. So the Ctrl+C comes once the show plays, as a viewer's would;
-# and a program that does not end has its threads described (state, signals,
-# and their stacks when gdb is there), is killed and started once more: only a
+# handler, on whichever thread the signal lands: a thread interrupted inside
+# the C library's allocator waits in the handler for the allocator's lock that
+# it holds itself, for ever (seen with gdb: NtCreateThreadEx, pthread_create,
+# calloc, waiting for main_arena, over a malloc in libX11 or Mesa). A small
+# program of the test's own that opens GL windows in a loop hung on 4 of 150
+# Ctrl+Cs so; the show hung twice in CI, on a Ctrl+C sent the moment its window
+# opened. So the Ctrl+C comes once the show plays, as a viewer's would; and a
+# program that does not end has its threads described (state, signals, and
+# their stacks when gdb is there), is killed and started once more: only a
 # second one that does not end fails the test, and one that ends with a wrong
 # exit code fails it at once.
 #   console_event_under_wine.sh PROGRAM.exe
