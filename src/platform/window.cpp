@@ -16,6 +16,10 @@ namespace {
 std::vector<Window*> gWindows;
 // Set for good once the process has been asked to end.
 bool gEndRequested = false;
+// Asked to end while no window of ours was open (during a report before the
+// show's window, say): the next window made is closed at once, as an open one
+// would have been, rather than the request being lost.
+bool gCloseOwed = false;
 
 Window* FindWindow(Uint32 windowId) {
   for (Window* window : gWindows) {
@@ -131,6 +135,10 @@ Window* CreateAppWindow(const char* title, int width, int height, const ImageVie
   if (window->icon != nullptr) SDL_SetWindowIcon(window->sdl, window->icon);
   gWindows.push_back(window.get());
   SendMessage(window.get(), kMsgCreate, 0, 0);
+  if (gCloseOwed) {
+    gCloseOwed = false;
+    PostMessage(window.get(), kMsgClose, 0, 0);
+  }
   return window.release();
 }
 
@@ -180,7 +188,11 @@ void QueueSystemEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     // The process was asked to end (Ctrl+C, session end): close the window.
     gEndRequested = true;
-    if (!gWindows.empty()) PostMessage(gWindows.front(), kMsgClose, 0, 0);
+    if (gWindows.empty()) {
+      gCloseOwed = true;
+    } else {
+      PostMessage(gWindows.front(), kMsgClose, 0, 0);
+    }
     return;
   }
   if (event.type == SDL_AUDIODEVICEREMOVED) {

@@ -142,6 +142,29 @@ TEST_F(WindowEventsTest, RequestToEndTheProcessClosesTheWindow) {
   EXPECT_EQ(messages[0].window, window_);
 }
 
+// A request to end that comes while no window is open is not lost: the first
+// window made after it is closed as an open one would have been, and only that one.
+TEST(WindowEventsBeforeAWindowTest, RequestToEndBeforeAnyWindowClosesTheFirstOneMade) {
+  ASSERT_NE(platform::StartVideo(), platform::VideoKind::kNone);
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  Message message;
+  EXPECT_FALSE(platform::PeekMessage(&message, true)) << "no window to deliver it to yet";
+
+  platform::Window* first = platform::CreateAppWindow("first", 64, 48, platform::ImageView{}, Ignore);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(platform::PeekMessage(&message, true));
+  EXPECT_EQ(message.id, platform::kMsgClose);
+  EXPECT_EQ(message.window, first);
+  platform::DestroyAppWindow(first);
+
+  platform::Window* second = platform::CreateAppWindow("second", 64, 48, platform::ImageView{}, Ignore);
+  ASSERT_NE(second, nullptr);
+  while (platform::PeekMessage(&message, true)) EXPECT_NE(message.id, platform::kMsgClose);
+  platform::DestroyAppWindow(second);
+}
+
 TEST_F(WindowEventsTest, ANewPixelFormatRemakesTheWindowWithIt) {
   const platform::PixelFormat deep{true, 32, 24};
   ASSERT_TRUE(platform::SetPixelFormat(window_, deep));
