@@ -18,9 +18,10 @@
 # the C library's allocator waits in the handler for the allocator's lock that
 # it holds itself, for ever (seen with gdb: NtCreateThreadEx, pthread_create,
 # calloc, waiting for main_arena, over a malloc in libX11 or Mesa). A small
-# program of the test's own that opens GL windows in a loop hung on 4 of 150
-# Ctrl+Cs so; the show hung twice in CI, on a Ctrl+C sent the moment its window
-# opened. So the Ctrl+C comes once the show plays, as a viewer's would; and a
+# program that opens GL windows in a loop hung on 6 of 270 Ctrl+Cs: three
+# times so, three times at its end on the same lock, left held by a thread
+# Wine had ended. The show hung twice in CI, on a Ctrl+C sent the moment its
+# window opened. So the Ctrl+C comes once the show plays, as a viewer's would; and a
 # program that does not end has its threads described (state, signals, and
 # their stacks when gdb is there), is killed and started once more: only a
 # second one that does not end fails the test, and one that ends with a wrong
