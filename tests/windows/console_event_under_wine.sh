@@ -21,9 +21,9 @@
 # program that opens GL windows in a loop hung on 6 of 270 Ctrl+Cs: three
 # times so, three times at its end on the same lock, left held by a thread
 # Wine had ended. The show hung twice in CI, on a Ctrl+C sent the moment its
-# window opened. So the Ctrl+C comes once the show plays, as a viewer's would; and a
-# program that does not end has its threads described (state, signals, and
-# their stacks when gdb is there), is killed and started once more: only a
+# window opened. So the Ctrl+C comes once the show plays, as a viewer's would;
+# and a program that does not end has its threads described (state, signals,
+# and their stacks when gdb is there), is killed and started once more: only a
 # second one that does not end fails the test, and one that ends with a wrong
 # exit code fails it at once.
 #   console_event_under_wine.sh PROGRAM.exe
