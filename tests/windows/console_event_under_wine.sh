@@ -76,14 +76,13 @@ process_ends() {
 # Starts the show on a terminal, sends Ctrl+C once it plays and waits for it to
 # end; sets $code to its exit code. Returns 1 if it did not end (it is killed).
 ctrl_c_ends_the_show() {
-  local code_file=$work/exit-code terminal terminal_shell
+  local code_file=$work/exit-code terminal_shell
   rm -f "$code_file"
   script -qec "wine $(printf '%q' "$exe") -mode 640x480 -nofs; echo \$? >$(printf '%q' "$code_file")" \
     /dev/null >"$log" 2>&1 &
   pid=$!
-  terminal=$pid
   wait_window '^Vantaris Tessary$' 120 >/dev/null || fail "no window \"Vantaris Tessary\""
-  terminal_shell=$(pgrep -P "$terminal" | head -1)
+  terminal_shell=$(pgrep -P "$pid" | head -1)
   show=$(pgrep -P "${terminal_shell:-0}" | head -1)
   [[ -n "$show" ]] || fail "the program ended before Ctrl+C"
   sleep "$kPlayingAfterSeconds"
@@ -96,7 +95,7 @@ ctrl_c_ends_the_show() {
     echo
     kill -KILL "$show"
     show=
-    wait "$terminal" 2>/dev/null
+    wait "$pid" 2>/dev/null
     pid=
     return 1
   fi
@@ -107,7 +106,7 @@ ctrl_c_ends_the_show() {
   done
   [[ -s $code_file ]] || fail "the terminal's shell did not write the exit code"
   code=$(<"$code_file")
-  wait "$terminal" 2>/dev/null
+  wait "$pid" 2>/dev/null
   pid=
 }
 
