@@ -90,8 +90,13 @@ size_t RenderOffline(int16_t* samples, size_t frames);
 size_t ChannelSkip(uint32_t music, size_t frames, uint32_t* position);
 
 // The system says the playback device `deviceId` is gone (a headset unplugged).
-// When it is the device output's, the music goes on silently on the clock, as
-// the silent output plays, from where it was; standard error is told once.
+// When it is the device output's, the music goes on silently on the clock from
+// where it was heard, as the silent output plays, and standard error is told
+// once. About once a second an output is opened again (on the device the system
+// now names the default); when one opens, the music joins it where the show
+// stands, heard on from the very frame the silent clock had come to, and
+// standard error is told that too. An output that notices its own loss (a sound
+// server gone) reports it the same way (audio_device.h).
 void NoticeDeviceRemoved(uint32_t deviceId);
 
 }  // namespace platform::audio

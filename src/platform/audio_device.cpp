@@ -12,6 +12,7 @@ namespace platform::audio {
 namespace {
 
 const DeviceOutput* opened = &kSdlOutput;
+const DeviceOutput* forced = nullptr;
 
 bool SdlDriverAskedFor() {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -20,20 +21,27 @@ bool SdlDriverAskedFor() {
 
 }  // namespace
 
+void OverrideDeviceOutput(const DeviceOutput* output) { forced = output; }
+
 int OpenDevice(int rate, DeviceFill fill) {
-  if (!SdlDriverAskedFor() && kServerOutput.open(rate, fill) == kErrorNone) {
+  if (forced != nullptr) {
+    opened = forced;
+  } else if (!SdlDriverAskedFor() && kServerOutput.open(rate, fill) == kErrorNone) {
     opened = &kServerOutput;
     return kErrorNone;
+  } else {
+    opened = &kSdlOutput;
   }
-  opened = &kSdlOutput;
-  return kSdlOutput.open(rate, fill);
+  return opened->open(rate, fill);
 }
+
+// The same kind only: with the sound server gone, SDL would reach past it for
+// the sound card itself (and keep it from the server once that is back).
+int ReopenDevice(int rate, DeviceFill fill) { return opened->open(rate, fill); }
 
 uint64_t DeviceHeldFrames() { return opened->heldFrames(); }
 
-// Neither the server's client nor SDL plays by a clock of its own that we could
-// read: the playhead reckons the heard frame from what they hold.
-bool DeviceHeardFrame(uint64_t*) { return false; }
+bool DeviceHeardFrame(uint64_t* frame) { return opened->heardFrame != nullptr && opened->heardFrame(frame); }
 
 void StartDevice() { opened->start(); }
 

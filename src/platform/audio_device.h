@@ -13,17 +13,30 @@ using DeviceFill = void (*)(int16_t* samples, size_t frames);
 
 // Opens the default device, paused. Returns 0, or the audio layer's error code.
 int OpenDevice(int rate, DeviceFill fill);
+// Opens again the kind of output that was open last (the sound server's client,
+// or SDL's audio), on the device the system now names the default: after a
+// loss, the sound follows the output the system chose. Paused, as OpenDevice.
+int ReopenDevice(int rate, DeviceFill fill);
 // Frames the device holds in front of the speaker behind the end of the block it
 // is being handed; asked from inside the fill.
 uint64_t DeviceHeldFrames();
 // The output frame heard now, where the device knows it from a clock of its own
-// (the frames it was handed count from 0 at its opening); false where it does
-// not, and the playhead is estimated from the fills and the frames held.
+// (the frames it was handed count from 0 at each opening); false where it does
+// not (or no longer can, once lost), and the playhead is estimated from the
+// fills and the frames held.
 bool DeviceHeardFrame(uint64_t* frame);
 void StartDevice();
 // Stops the device and waits for its thread: no fill runs after this returns.
 void CloseDevice();
 // The id of the open device (0 when none is open), as removal events name it.
 uint32_t OpenDeviceId();
+
+// Called by the open output, from any thread and with any lock of its own held,
+// when it can play no more (its server went away, its device was removed or
+// invalidated). It returns at once: the audio layer goes on silently on its
+// clock, closes the output from a thread of its own (so the output's close must
+// not wait for anything the loss stopped) and reopens it with ReopenDevice
+// about once a second until it opens.
+void ReportDeviceLost();
 
 }  // namespace platform::audio

@@ -60,7 +60,7 @@ void Close() {
 
 }  // namespace sdl_output
 
-const DeviceOutput kSdlOutput{sdl_output::Open, sdl_output::HeldFrames, sdl_output::Start,
-                              sdl_output::Close, sdl_output::Id};
+const DeviceOutput kSdlOutput{sdl_output::Open,  sdl_output::HeldFrames, sdl_output::Start,
+                              sdl_output::Close, sdl_output::Id,         nullptr};
 
 }  // namespace platform::audio

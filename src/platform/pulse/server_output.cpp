@@ -4,7 +4,6 @@
 // much of what it was handed the server still holds in front of the speaker,
 // its own buffers and the sink's included: the stream's latency, asked as each
 // block is written. SDL's pulseaudio driver keeps that to itself.
-#include <SDL.h>
 #include <pulse/pulseaudio.h>
 
 #include <pthread.h>
@@ -109,19 +108,14 @@ void OnStateChange() { pa_threaded_mainloop_signal(server.loop, 0); }
 void OnContextState(pa_context*, void*) { OnStateChange(); }
 void OnStreamState(pa_stream*, void*) { OnStateChange(); }
 
-// The server went away during the show: said the way SDL says a device was
-// unplugged, so the show goes on silently on the clock.
-void OnLost() {
-  SDL_Event event{};
-  event.type = SDL_AUDIODEVICEREMOVED;
-  event.adevice.which = kServerOutputId;
-  SDL_PushEvent(&event);
-}
+// The server went away during the show (or dropped our stream): the audio
+// layer plays on silently and connects anew once a server answers again, since
+// a context, once failed, never reconnects by itself.
 void OnContextLost(pa_context* context, void*) {
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) OnLost();
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) ReportDeviceLost();
 }
 void OnStreamLost(pa_stream* stream, void*) {
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) OnLost();
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) ReportDeviceLost();
 }
 
 // Waits (the lock held) until `state()` is ready or no longer good.
@@ -230,7 +224,7 @@ uint32_t Id() { return server.stream != nullptr ? kServerOutputId : 0; }
 
 }  // namespace server_output
 
-const DeviceOutput kServerOutput{server_output::Open, server_output::HeldFrames, server_output::Start,
-                                 server_output::Close, server_output::Id};
+const DeviceOutput kServerOutput{server_output::Open,  server_output::HeldFrames, server_output::Start,
+                                 server_output::Close, server_output::Id,         nullptr};
 
 }  // namespace platform::audio

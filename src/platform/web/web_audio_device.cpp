@@ -42,6 +42,9 @@ int OpenDevice(int rate, DeviceFill fill) {
   return gOpen ? kErrorNone : kErrorNoDevice;
 }
 
+// The page's output is never lost, so never opened again; were it, it would open anew.
+int ReopenDevice(int rate, DeviceFill fill) { return OpenDevice(rate, fill); }
+
 // Unused: the page's output knows the heard frame itself.
 uint64_t DeviceHeldFrames() { return 0; }
 
