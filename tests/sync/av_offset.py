@@ -195,10 +195,11 @@ class Flash:
         self.stall = stall  # how long the picture before it had stood
 
 
-def watch_flashes(x_name, window_id, area, done, seconds):
+def watch_flashes(x_name, window_id, area, done, seconds, changes=None):
     """The first white pictures in `area` of the window (left, top, width,
     height: its middle row 90% white after one that was not), one at most every
-    0.4 s, until done() or `seconds` have passed."""
+    0.4 s, until done() or `seconds` have passed. The times the row changed at
+    all go into the list `changes` when one is given."""
     d = xdisplay.Display(x_name)
     window = d.create_resource_object("window", window_id)
     ahead_of_others()
@@ -216,6 +217,8 @@ def watch_flashes(x_name, window_id, area, done, seconds):
         seen = (before + after) / 2
         if pixels != last_pixels:
             previous_change, changed, last_pixels = changed, seen, pixels
+            if changes is not None:
+                changes.append(seen)
         white = pixels.count(255) >= 0.9 * 3 * width
         if white and not was_white and (not flashes or seen - flashes[-1].seen > 0.4):
             flashes.append(Flash(seen, seen - previous_change if previous_change else 0.0))
@@ -365,19 +368,25 @@ def busy_loops():
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
 
 
-@contextlib.contextmanager
-def shown_by_program(args, x_name):
-    """The program's window and the area of it to watch, while it plays."""
+def start_program(args, x_name, log):
+    """The program playing the show from args.from_order on the X server
+    `x_name` and the sound server of recorder_env, its output into `log`."""
     env = dict(recorder_env, DISPLAY=x_name, SDL_VIDEODRIVER="x11")
     env.pop("SDL_AUDIODRIVER", None)
     if args.sdl:
         env["SDL_AUDIODRIVER"] = "pulseaudio"
     if args.latency_msec:
         env["PULSE_LATENCY_MSEC"] = str(args.latency_msec)
+    return subprocess.Popen([args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)],
+                            env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+@contextlib.contextmanager
+def shown_by_program(args, x_name):
+    """The program's window and the area of it to watch, while it plays."""
     width, height = (int(side) for side in args.mode.split("x"))
     log = open(os.path.join(args.folder, "program.log"), "w")
-    program = subprocess.Popen([args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)],
-                               env=env, stdout=log, stderr=subprocess.STDOUT)
+    program = start_program(args, x_name, log)
     try:
         window = find_window(x_name, program.pid, 120)
         if window is None:

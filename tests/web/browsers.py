@@ -252,16 +252,29 @@ class Xvfb:
         self.process.wait()
 
 
+def process_gone(pid):
+    """Ended (or only a zombie left of it)."""
+    try:
+        return "State:\tZ" in (Path("/proc") / str(pid) / "status").read_text()
+    except OSError:
+        return True
+
+
 class PulseAudio:
     """A PulseAudio server of our own with one null sink, `probe`, as the default
     output; `env` reaches it (and only it)."""
 
     def __init__(self, latency_msec=None):
-        program = find_program("pulseaudio", "pulseaudio")
+        self.program = find_program("pulseaudio", "pulseaudio")
         self.runtime = tempfile.mkdtemp(prefix="vantaris-pulse-")
         self.env = {**os.environ, "XDG_RUNTIME_DIR": self.runtime}
         self.env.pop("PULSE_SERVER", None)
-        subprocess.run([program, "--daemonize=yes", "--exit-idle-time=-1", "-n",
+        self.start()
+
+    def start(self):
+        """Starts the server (again, after kill: the same folder, so its clients
+        find it where they found the first), and waits until it answers."""
+        subprocess.run([self.program, "--daemonize=yes", "--exit-idle-time=-1", "-n",
                         "--load=module-null-sink sink_name=probe", "--load=module-native-protocol-unix"],
                        env=self.env, check=True, stderr=subprocess.DEVNULL)
         end = time.monotonic() + START_TIMEOUT
@@ -278,6 +291,18 @@ class PulseAudio:
             return int((Path(self.runtime) / "pulse" / "pid").read_text().split()[0])
         except (OSError, ValueError, IndexError):
             return None
+
+    def kill(self):
+        """Ends the server at once, as a crash would (SIGKILL: it tells no client),
+        and waits until it is gone."""
+        pid = self.pid()
+        if pid is None:
+            return
+        os.kill(pid, 9)
+        while not process_gone(pid):
+            time.sleep(0.01)
+        # Its pid file would tell the next server one is running already.
+        (Path(self.runtime) / "pulse" / "pid").unlink(missing_ok=True)
 
     def close(self):
         pid = self.pid()
