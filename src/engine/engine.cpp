@@ -8,6 +8,7 @@
 #include "gfx/view.h"
 #include "platform/audio.h"
 #include "platform/freed_memory.h"
+#include "stages/credits_stage.h"
 #include "stages/stage_memory.h"
 
 namespace {
@@ -84,6 +85,7 @@ void Engine::Start() {
     ReportResult(ready, kFatal, "Engine", 109);
     return;
   }
+  randomSeed_ = CreditsSeed();
   if (!RehearseDrawing()) return;
   music->Command(MusicPlayer::kPlay);
   timer->Reset(0.0f);
@@ -214,6 +216,7 @@ bool Engine::RenewStages() {
   demo.reset();
   ResetStageMemory();
   demo = std::make_unique<DemoStage>();
+  SeedNextCreditsInit(randomSeed_);
   const int ready = demo->Init();
   if (ready < 0) ReportResult(ready, kFatal, "Engine", 109);
   return ready >= 0;

@@ -156,6 +156,10 @@ class Engine : public platform::MessageHandler {
   bool updatePending_ = false;  // paused: the next frame updates the stages once
   float shownTime_ = 0.0f;
   int32_t lastPosition_ = 0;   // the music position of the last update
+  // The seed of the random numbers the first stage tree took from the millisecond
+  // clock; every tree made afresh is given it again, so a renewed tree (after the
+  // rehearsal, a seek, a loop's turn) draws the numbers the first one drew.
+  uint32_t randomSeed_ = 0;
   // How long a picture takes from reading the music position to being shown
   // (update, drawing, glFinish, the swap), and the time between pictures: the
   // position is read for the moment its picture will be seen, not the moment

@@ -4,6 +4,8 @@
 #include "stages/credits_stage.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "base/error_report.h"
 #include "base/random.h"
@@ -19,6 +21,10 @@ namespace {
 // the last phase change that started an envelope (the bands drift from there).
 float gPrevLocalTime = 0.0f;
 float gDriftOrigin = 0.0f;
+
+// The seed the last Init took, and one handed over for the next Init.
+uint32_t gSeed = 0;
+std::optional<uint32_t> gNextSeed;
 
 // Anchors 0-11 place the split pictures (set d uses d, d + 4 and d + 8),
 // anchors 12-17 the bands of the pairs.
@@ -95,6 +101,10 @@ void ResetCreditsStageMemory() {
   gDriftOrigin = 0.0f;
 }
 
+uint32_t CreditsSeed() { return gSeed; }
+
+void SeedNextCreditsInit(uint32_t seed) { gNextSeed = seed; }
+
 CreditsStage::CreditsStage() : positions(kAnchors) {}
 
 int CreditsStage::Init() {
@@ -109,7 +119,9 @@ int CreditsStage::Init() {
                               GL_LINEAR, GL_LINEAR);
   }
   // The logo and blob stages draw from the generator after this Init.
-  vnt::srand(platform::Milliseconds());
+  const std::optional<uint32_t> handed = std::exchange(gNextSeed, std::nullopt);
+  gSeed = handed ? *handed : platform::Milliseconds();
+  vnt::srand(gSeed);
   loaded = 1;
   phase = 0;
   scroll = 0.0f;

@@ -65,3 +65,10 @@ class CreditsStage : public Stage {
 // Forgets the local times that the scroll and the drift remember
 // between updates, as at program start.
 void ResetCreditsStageMemory();
+
+// The seed the last Init gave the random generator.
+uint32_t CreditsSeed();
+// The next Init (that one only) seeds the generator with `seed` instead of the
+// millisecond clock: a stage tree made afresh during the run is given the seed
+// its first tree took, so that it draws the same numbers.
+void SeedNextCreditsInit(uint32_t seed);
