@@ -21,15 +21,6 @@ Entry ParseEntry(const uint8_t* bytes) {
   return entry;
 }
 
-// What is wrong with where `entry` lies, or none when nothing is.
-std::optional<EntryFault::Kind> PlacementFault(const Entry& entry, uint64_t archiveSize) {
-  if (uint64_t{entry.offset} + entry.size > archiveSize) return EntryFault::kPastTheEnd;
-  // A nested archive starting at offset 0 would be its own parent; any other
-  // placement inside the parent makes it strictly smaller.
-  if (entry.IsArchive() && entry.offset == 0) return EntryFault::kNestsIntoItself;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<Header> ParseHeader(const uint8_t* bytes) {
@@ -44,19 +35,18 @@ bool DirectoryFits(const Header& header, uint64_t archiveSize) {
   return uint64_t{header.directoryOffset} + uint64_t{header.entryCount} * kEntrySize <= archiveSize;
 }
 
-std::optional<std::vector<Entry>> ParseDirectory(const Header& header, const uint8_t* bytes,
-                                                 uint64_t archiveSize, EntryFault* fault) {
+std::vector<Entry> ParseDirectory(const Header& header, const uint8_t* bytes) {
   std::vector<Entry> entries;
   entries.reserve(header.entryCount);
-  for (uint32_t i = 0; i < header.entryCount; ++i) {
-    Entry entry = ParseEntry(bytes + size_t{i} * kEntrySize);
-    if (const auto kind = PlacementFault(entry, archiveSize)) {
-      if (fault != nullptr) *fault = EntryFault{entry.name, *kind};
-      return std::nullopt;
-    }
-    entries.push_back(std::move(entry));
-  }
+  for (uint32_t i = 0; i < header.entryCount; ++i) entries.push_back(ParseEntry(bytes + size_t{i} * kEntrySize));
   return entries;
+}
+
+PlacementFault CheckPlacement(const Entry& entry, uint64_t archiveSize, bool asArchive) {
+  if (uint64_t{entry.offset} + entry.size > archiveSize) return PlacementFault::kPastTheEnd;
+  // Any other placement inside the parent makes a nested archive strictly smaller.
+  if (asArchive && entry.offset == 0) return PlacementFault::kNestsIntoItself;
+  return PlacementFault::kNone;
 }
 
 bool SameName(const std::string& a, const std::string& b) {

@@ -9,8 +9,9 @@
 //   entry:   0 name (44 bytes, NUL-terminated)  44 data offset  48 data size  52 flags
 //
 // The checks here are what keeps a hostile archive from being followed: a
-// directory or an entry must lie inside its archive, and a nested archive must be
-// strictly smaller than the one holding it, so nesting always ends.
+// directory must lie inside its archive, every entry is checked when it is used
+// (its data inside its archive, a nested archive strictly smaller than the one
+// holding it, so nesting always ends). A damaged entry costs only itself.
 #pragma once
 
 #include <cstddef>
@@ -60,19 +61,18 @@ std::optional<Header> ParseHeader(const uint8_t* bytes);
 // Whether an archive of `archiveSize` bytes can hold the header's directory.
 bool DirectoryFits(const Header& header, uint64_t archiveSize);
 
-// The first entry that made a directory unusable, and why, for telling the user
-// which part of the file is damaged.
-struct EntryFault {
-  enum Kind { kPastTheEnd, kNestsIntoItself };
-  std::string name;
-  Kind kind = kPastTheEnd;
-};
+// The directory's entries from entryCount x kEntrySize bytes, as they stand:
+// each is checked with PlacementFault when it is used.
+std::vector<Entry> ParseDirectory(const Header& header, const uint8_t* bytes);
 
-// The directory's entries from entryCount x kEntrySize bytes, or none when an
-// entry's data lies outside the archive or a nested archive is not strictly
-// smaller than it; then `*fault` (when given) names that entry.
-std::optional<std::vector<Entry>> ParseDirectory(const Header& header, const uint8_t* bytes,
-                                                 uint64_t archiveSize, EntryFault* fault = nullptr);
+// What is wrong with where an entry lies in an archive of `archiveSize` bytes.
+enum class PlacementFault {
+  kNone,
+  kPastTheEnd,       // its data reach past the archive's end
+  kNestsIntoItself,  // a nested archive at offset 0 would be its own parent
+};
+// `asArchive`: the entry is to be opened as a nested archive.
+PlacementFault CheckPlacement(const Entry& entry, uint64_t archiveSize, bool asArchive);
 
 // ASCII comparison without regard to case, as entry names are matched.
 bool SameName(const std::string& a, const std::string& b);

@@ -80,7 +80,7 @@ int OpenFromArchives(int index, const std::vector<std::string>& parts) {
     archive = XfOpenArchive(archive, parts[i]);
     if (archive == nullptr) return 0;
   }
-  const xda::Entry* entry = xda::FindEntry(archive->directory, parts.back());
+  const xda::Entry* entry = XfFindEntry(*archive, parts.back(), false);
   if (entry == nullptr) return 0;
   uint32_t fileSize = 0;
   FILE* stream = OpenDiskFile(archive->path, &fileSize);

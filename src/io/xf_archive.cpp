@@ -46,10 +46,17 @@ std::string Whole(const XfArchive& archive) {
   return archive.inner.empty() ? "the file" : "\"" + archive.inner + "\"";
 }
 
-std::string Describe(const XfArchive& archive, const xda::EntryFault& fault) {
-  const std::string entry = "entry \"" + InnerPath(archive, fault.name) + "\" ";
-  if (fault.kind == xda::EntryFault::kNestsIntoItself) return entry + "nests into itself";
+std::string Describe(const XfArchive& archive, const std::string& name, xda::PlacementFault fault) {
+  const std::string entry = "entry \"" + InnerPath(archive, name) + "\" ";
+  if (fault == xda::PlacementFault::kNestsIntoItself) return entry + "nests into itself";
   return entry + "runs past the end of " + Whole(archive);
+}
+
+// Tells `problem` of the disk file holding `archive` on standard error, once:
+// XF tries the same names again for every open.
+void TellOnce(const XfArchive& archive, const std::string& problem) {
+  const std::string line = archive.shownFile + ": " + problem;
+  if (damageTold.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // Why the header or directory of `archive` is refused, or empty when it is not.
@@ -71,22 +78,19 @@ std::string DirectoryProblem(FILE* stream, XfArchive& archive) {
   if (!ReadAt(stream, uint64_t{archive.base} + header->directoryOffset, bytes.data(), bytes.size())) {
     return subject + "unreadable";
   }
-  xda::EntryFault fault;
-  auto entries = xda::ParseDirectory(*header, bytes.data(), archive.size, &fault);
-  if (!entries) return Describe(archive, fault);
-  archive.directory = std::move(*entries);
+  archive.directory = xda::ParseDirectory(*header, bytes.data());
   readFromFile += directoryBytes;
   return {};
 }
 
 // Reads and checks the header and directory of the archive spanning `size` bytes
 // from `archive.base`. The directory is allocated only once the archive is known
-// to be able to hold it. A refusal is told on standard error.
+// to be able to hold it. A refusal is told on standard error. The entries are
+// checked one by one as they are opened, so a damaged one costs only itself.
 bool ReadDirectory(FILE* stream, XfArchive& archive) {
   const std::string problem = DirectoryProblem(stream, archive);
   if (problem.empty()) return true;
-  const std::string line = archive.shownFile + ": " + problem;
-  if (damageTold.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+  TellOnce(archive, problem);
   return false;
 }
 
@@ -118,8 +122,8 @@ XfArchive* OpenTopLevel(const std::string& name) {
 
 XfArchive* OpenNested(XfArchive& parent, const std::string& name) {
   if (XfArchive* known = FindChild(parent, name, false)) return known;
-  const xda::Entry* entry = xda::FindEntry(parent.directory, name);
-  if (entry == nullptr || !entry->IsArchive() || archivesInUse >= kXfArchiveLimit) return nullptr;
+  const xda::Entry* entry = XfFindEntry(parent, name, true);
+  if (entry == nullptr || archivesInUse >= kXfArchiveLimit) return nullptr;
   uint32_t fileSize = 0;
   Stream stream(OpenDiskFile(parent.path, &fileSize));
   auto archive = std::make_unique<XfArchive>();
@@ -144,6 +148,15 @@ std::string XfArchiveFileName(const std::string& name) {
   const size_t nameStart = name.find_last_of("/\\") + 1;  // 0 when there is no folder
   if (name.find('.', nameStart) != std::string::npos) return name;
   return name + "." + xda::kDefaultExtension;
+}
+
+const xda::Entry* XfFindEntry(const XfArchive& archive, const std::string& name, bool asArchive) {
+  const xda::Entry* entry = xda::FindEntry(archive.directory, name);
+  if (entry == nullptr || (asArchive && !entry->IsArchive())) return nullptr;
+  const xda::PlacementFault fault = xda::CheckPlacement(*entry, archive.size, asArchive);
+  if (fault == xda::PlacementFault::kNone) return entry;
+  TellOnce(archive, Describe(archive, entry->name, fault));
+  return nullptr;
 }
 
 XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name) {

@@ -36,10 +36,18 @@ constexpr size_t kXfArchiveLimit = 256;
 
 // The archive named by `name`: top level when `parent` is null, otherwise an
 // entry of `parent`. Null when it does not exist, is refused (wrong magic or
-// version, a directory or entry outside the archive), or the table is full.
-// A refused archive is named on standard error with what is wrong, once per
-// damage (e.g. `res.vnt: entry "3d/styar.3ds" runs past the end of the file`).
+// version, a directory outside the archive, a nested entry outside its parent or
+// nesting into itself), or the table is full. A refused archive is named on
+// standard error with what is wrong, once per damage (e.g.
+// `res.vnt: entry "3d" runs past the end of the file`).
 XfArchive* XfOpenArchive(XfArchive* parent, const std::string& name);
+
+// The entry of `archive` called `name` (the first in directory order; with
+// `asArchive`, only a nested archive), or null. An entry whose data do not lie
+// inside `archive` is refused here, when it is opened, and named on standard
+// error once (`res.vnt: entry "3d/styar.3ds" runs past the end of the file`);
+// the archive's other entries stay usable.
+const xda::Entry* XfFindEntry(const XfArchive& archive, const std::string& name, bool asArchive);
 
 // The disk file of the top-level archive `name`: ".vnt" added when the file
 // name, folders aside, has no '.'.

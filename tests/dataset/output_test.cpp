@@ -2,6 +2,7 @@
 // an archive that gives, through XF, the same bytes as the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +73,29 @@ TEST(GeneratedOutput, ArchiveGivesTheFolderBytesThroughXf) {
     ASSERT_FALSE(expected.empty()) << file;
     EXPECT_TRUE(ReadThroughXf(XfName(file)) == expected) << file;
   }
+}
+
+// An archive cut short by an interrupted copy: the entry the cut runs through is
+// refused and named, once; every other file is still served whole.
+TEST(GeneratedOutput, ArchiveCutInItsLastEntryServesEveryOtherFile) {
+  // The data lie in name order, so the archive ends with the last name's bytes.
+  const std::string last = "vnt_logo.jpg";
+  const std::vector<unsigned char> whole = ReadFileBytes(GeneratedFolder() / "res.vnt");
+  const std::vector<unsigned char> lastBytes = ReadFileBytes(GeneratedFolder() / "res" / last);
+  ASSERT_GT(lastBytes.size(), 2u);
+  ASSERT_TRUE(std::equal(lastBytes.rbegin(), lastBytes.rend(), whole.rbegin())) << last << " is not last";
+  TempDir work(true);
+  work.Write("res.vnt", std::vector<unsigned char>(whole.begin(), whole.end() - lastBytes.size() / 2));
+  XF_SetSearchPath("res");
+
+  testing::internal::CaptureStderr();
+  for (const std::string& file : kExpectedFiles) {
+    if (file == last) continue;
+    EXPECT_TRUE(ReadThroughXf(XfName(file)) == ReadFileBytes(GeneratedFolder() / "res" / file)) << file;
+  }
+  EXPECT_TRUE(ReadThroughXf(last).empty());
+  EXPECT_TRUE(ReadThroughXf(last).empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "res.vnt: entry \"vnt_logo.jpg\" runs past the end of the file\n");
 }
 
 TEST(GeneratedOutput, FolderIsReadThroughXfByTheStagesNames) {

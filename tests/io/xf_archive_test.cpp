@@ -1,7 +1,9 @@
 // Archives that XF refuses: wrong magic or version, and hostile ones whose
-// directory or entries lie outside the archive or which nest into themselves.
-// Each case patches one field of a good archive made by the xda writer. A refused
-// archive is named on standard error with what is wrong with it, once.
+// directory lies outside the archive; and entries it refuses when they are
+// opened, whose data lie outside their archive or which nest into themselves,
+// while the archive's other entries stay usable. Each case patches one field of
+// a good archive made by the xda writer. What is refused is named on standard
+// error with what is wrong with it, once.
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +89,42 @@ INSTANTIATE_TEST_SUITE_P(Patches, XfRefusedArchiveTest, ::testing::ValuesIn(kRef
                            return name;
                          });
 
+// The damaged entry "f" is refused; "g", whose data lie after it, is served.
+class XfDamagedEntryTest : public XfTest, public ::testing::WithParamInterface<Patch> {};
+
+TEST_P(XfDamagedEntryTest, CostsOnlyItself) {
+  Bytes bytes = ArchiveBytes({FileItem("f", "hello"), FileItem("g", "world")});
+  GetParam().apply(bytes);
+  dir_.Write("res.vnt", bytes);
+  const std::string said = StderrOf([this] {
+    EXPECT_EQ(Content("f"), "<none>");
+    EXPECT_EQ(Content("g"), "world");
+    EXPECT_EQ(Content("f"), "<none>");
+  });
+  EXPECT_EQ(said, std::string(GetParam().says) + "\n");
+}
+
+const Patch kDamagedEntries[] = {
+    {"data at the end", [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataOffsetField, Size(b)); },
+     kEntryPastTheEnd},
+    {"data one byte past the end",
+     [](Bytes& b) { Put32(b, kFirstEntry + xda::kEntryDataSizeField, Size(b) - le::Read32(b.data() + kFirstEntry + xda::kEntryDataOffsetField) + 1); },
+     kEntryPastTheEnd},
+    {"offset wrapping around",
+     [](Bytes& b) {
+       Put32(b, kFirstEntry + xda::kEntryDataOffsetField, 0xFFFFFFFFu);
+       Put32(b, kFirstEntry + xda::kEntryDataSizeField, 2);
+     },
+     kEntryPastTheEnd},
+};
+
+INSTANTIATE_TEST_SUITE_P(Patches, XfDamagedEntryTest, ::testing::ValuesIn(kDamagedEntries),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
 using XfArchiveTest = XfTest;
 
 TEST_F(XfArchiveTest, UnpatchedArchiveOpens) {
@@ -105,14 +143,15 @@ Bytes NestedThenFile() { return ArchiveBytes({FolderItem("p", {FileItem("f", "x"
 constexpr size_t kNestedStart = xda::kHeaderSize + 2 * xda::kEntrySize;
 constexpr uint32_t kNestedSize = xda::kHeaderSize + xda::kEntrySize + 1;
 
-TEST_F(XfArchiveTest, NestedArchiveThatContainsItselfIsRefused) {
-  Bytes bytes = ArchiveBytes({FolderItem("p", {FileItem("f", "x")})});
+TEST_F(XfArchiveTest, NestedArchiveThatContainsItselfIsRefusedAndItsSiblingsServe) {
+  Bytes bytes = NestedThenFile();
   Put32(bytes, kFirstEntry + xda::kEntryDataOffsetField, 0);
   Put32(bytes, kFirstEntry + xda::kEntryDataSizeField, Size(bytes));
   dir_.Write("res.vnt", bytes);
   const std::string said = StderrOf([this] {
     EXPECT_EQ(Content("p\\p\\p\\p"), "<none>");
     EXPECT_EQ(Content("p\\f"), "<none>");
+    EXPECT_EQ(Content("z"), "after");
   });
   EXPECT_EQ(said, "res.vnt: entry \"p\" nests into itself\n");
 }
@@ -133,20 +172,50 @@ TEST_F(XfArchiveTest, NestedEntryCannotReachPastItsArchive) {
   Bytes bytes = NestedThenFile();
   Put32(bytes, kNestedStart + xda::kHeaderSize + xda::kEntryDataSizeField, 5);
   dir_.Write("res.vnt", bytes);
-  EXPECT_EQ(StderrOf([this] { EXPECT_EQ(Content("p\\f"), "<none>"); }),
+  EXPECT_EQ(StderrOf([this] {
+              EXPECT_EQ(Content("p\\f"), "<none>");
+              EXPECT_EQ(Content("z"), "after");
+            }),
             "res.vnt: entry \"p/f\" runs past the end of \"p\"\n");
 }
 
-// What a user gets from an archive that a copy cut short: the first entry that
-// no longer fits is named. The data lie in name order: "a" at 224-324, the
-// nested "b" at 324-421, "d" at 421-821; half the file ends at 410.
-TEST_F(XfArchiveTest, ArchiveCutInHalfNamesTheFirstEntryLost) {
-  Bytes bytes = ArchiveBytes({FileItem("a", std::string(100, 'a')), FolderItem("b", {FileItem("c", "c")}),
-                              FileItem("d", std::string(400, 'd'))});
-  bytes.resize(bytes.size() / 2);
-  dir_.Write("res.vnt", bytes);
-  EXPECT_EQ(StderrOf([this] { EXPECT_EQ(Content("a"), "<none>"); }),
-            "res.vnt: entry \"b\" runs past the end of the file\n");
+// What a user gets from an archive that a copy cut short: the entries the cut
+// runs through are refused and named when they are opened, every entry before
+// the cut is served. The data lie in name order: "a" at 288-388, the nested "b"
+// at 388-485, "d" at 485-885 and "e" at 885-985.
+struct CutCase {
+  uint32_t cutAt;
+  std::vector<std::string> served;  // what "a", "b\\c", "d" and "e" give
+  const char* says;                 // on standard error, opening each twice
+};
+
+TEST_F(XfArchiveTest, ArchiveCutShortServesEveryEntryBeforeTheCut) {
+  const std::string a(100, 'a'), d(400, 'd'), e(100, 'e');
+  const Bytes whole = ArchiveBytes({FileItem("a", a), FolderItem("b", {FileItem("c", "c")}), FileItem("d", d),
+                                    FileItem("e", e)});
+  ASSERT_EQ(whole.size(), 985u);
+  const CutCase cases[] = {
+      {935, {a, "c", d, "<none>"}, "res.vnt: entry \"e\" runs past the end of the file\n"},
+      {440,
+       {a, "<none>", "<none>", "<none>"},
+       "res.vnt: entry \"b\" runs past the end of the file\n"
+       "res.vnt: entry \"d\" runs past the end of the file\n"
+       "res.vnt: entry \"e\" runs past the end of the file\n"},
+  };
+  const std::vector<std::string> names = {"a", "b\\c", "d", "e"};
+  for (const CutCase& cut : cases) {
+    SCOPED_TRACE(cut.cutAt);
+    XF_Shutdown();
+    XF_SetSearchPath("res");
+    dir_.Write("res.vnt", Bytes(whole.begin(), whole.begin() + cut.cutAt));
+    std::vector<std::string> served;
+    const std::string said = StderrOf([&] {
+      for (const std::string& name : names) served.push_back(Content(name));
+      for (const std::string& name : names) Content(name);  // tried again, not told again
+    });
+    EXPECT_EQ(served, cut.served);
+    EXPECT_EQ(said, cut.says);
+  }
 }
 
 TEST_F(XfArchiveTest, FileEntryIsNotOpenedAsNestedArchive) {

@@ -121,14 +121,17 @@ bool DecodeLevel(const uint8_t* bytes, uint64_t size, const std::string& prefix,
     return false;
   }
   *directoryBytesLeft -= directoryBytes;
-  const auto entries = xda::DirectoryFits(*header, size)
-                           ? xda::ParseDirectory(*header, bytes + header->directoryOffset, size)
-                           : std::nullopt;
-  if (!entries) {
-    *error = where + "directory or entry outside the archive";
+  if (!xda::DirectoryFits(*header, size)) {
+    *error = where + "directory outside the archive";
     return false;
   }
-  for (const xda::Entry& entry : *entries) {
+  for (const xda::Entry& entry : xda::ParseDirectory(*header, bytes + header->directoryOffset)) {
+    // The tools take an archive apart whole or not at all: XF serves the
+    // intact entries of a damaged one, the tools name its first damaged entry.
+    if (xda::CheckPlacement(entry, size, entry.IsArchive()) != xda::PlacementFault::kNone) {
+      *error = where + "entry " + Child(prefix, entry.name) + " outside the archive";
+      return false;
+    }
     XdaItem item{entry.name, entry.IsArchive(), {}, {}};
     if (item.isFolder) {
       if (!DecodeLevel(bytes + entry.offset, entry.size, Child(prefix, entry.name), &item.children,
