@@ -895,6 +895,11 @@ const ChunkHandler* FindHandler(const ChunkTable& table, uint16_t id) {
   return nullptr;
 }
 
+void NoteOverlongChunk(Reader& r, uint16_t id, uint32_t offset) {
+  Scene3DS::ChunkOverrun& note = r.library->overlongChunk;
+  if (!note.found) note = {true, id, offset};
+}
+
 // Walks the chunks from the current position to `end`, the end of the container
 // `containerId` (0 at the top level).
 int WalkChunks(Reader& r, const ChunkTable& table, uint32_t end, uint16_t containerId, int depth) {
@@ -905,7 +910,13 @@ int WalkChunks(Reader& r, const ChunkTable& table, uint32_t end, uint16_t contai
     uint16_t id;
     uint32_t length;
     if (!ReadU16(r, &id) || !ReadU32(r, &length)) return SCENE_READ_FAILED;
-    if (length < kHeaderSize || length > end - start) return SCENE_READ_FAILED;
+    if (length < kHeaderSize) return SCENE_READ_FAILED;
+    // A chunk claiming more than its parent holds ends with its parent: what is
+    // there is read, and the parent's walk then ends.
+    if (length > end - start) {
+      NoteOverlongChunk(r, id, start);
+      length = end - start;
+    }
     const uint32_t chunkEnd = start + length;
     if (const ChunkHandler* entry = FindHandler(table, id)) {
       r.containerId = containerId;
@@ -1009,6 +1020,7 @@ int Scene3DS::LoadWorld(const char* path, SceneData* scene) {
   const SceneFormat* format = FormatOf(path);
   if (format == nullptr) return SCENE_BAD_TYPE;
   *scene = SceneData{};
+  overlongChunk = {};
   const int handle = XF_Open(path);
   if (handle == 0) return SCENE_CANNOT_OPEN;
   SetScene(scene);

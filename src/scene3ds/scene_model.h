@@ -22,6 +22,8 @@
 //   library.FreeScene(scene); delete scene;
 #pragma once
 
+#include <cstdint>
+
 #include "scene3ds/math3d.h"
 
 enum SceneResult {
@@ -289,6 +291,14 @@ class Scene3DS {
 
   SceneData* currentScene;  // the scene the operations work on
   int flags;                // SceneOption bits
+  // The first chunk of the last load that claimed more bytes than its parent
+  // holds (exporters have written such trailing chunks): it was read up to the
+  // parent's end and the load went on.
+  struct ChunkOverrun {
+    bool found = false;
+    uint16_t id = 0;
+    uint32_t offset = 0;  // of its header in the file
+  } overlongChunk;
 
   // Lifetime (scene_model.cpp).
   // Allocates a cleared SceneData into *out; it does not become current.

@@ -3,7 +3,9 @@
 // leaves the scene empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -91,28 +93,34 @@ class HostileFile : public SceneFileTest {
   }
 };
 
-TEST_F(HostileFile, EveryTruncationFailsWithReadError) {
+// A chunk that claims more than its parent holds ends with its parent, and a
+// file cut short is the outermost such parent: a cut between two chunks loads
+// what lies before it; a cut through a value fails. Either way nothing is read
+// past the cut. With the outer length as written (longer than the cut file) and
+// made to fit the cut, so that the walk meets the cut in an inner chunk too.
+TEST_F(HostileFile, TruncationLoadsWhatLiesBeforeItOrFails) {
   const std::vector<uint8_t> whole = WriteScene3ds(SampleScene());
-  for (size_t size = 0; size < whole.size(); ++size) {
-    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
-    ASSERT_EQ(SCENE_READ_FAILED, LoadChecked(cut)) << size;
+  for (const bool outerFitsTheCut : {false, true}) {
+    int loaded = 0;
+    for (size_t size = 0; size < whole.size(); ++size) {
+      std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+      if (outerFitsTheCut && size >= 6) {
+        for (int i = 0; i < 4; ++i) cut[2 + i] = static_cast<uint8_t>(size >> (8 * i));
+      }
+      const int result = LoadChecked(cut);
+      // Cut before the keyframer names its objects: no world to animate, or a
+      // node naming an object the cut took away.
+      EXPECT_TRUE(result == SCENE_OK || result == SCENE_READ_FAILED || result == SCENE_NO_SCENE ||
+                  result == SCENE_UNKNOWN_NAME)
+          << size << ": " << result;
+      if (size <= kVersionOffset) {
+        EXPECT_EQ(SCENE_READ_FAILED, result) << size;
+      }
+      if (result == SCENE_OK) ++loaded;
+      library.FreeScene(scene);
+    }
+    EXPECT_GT(loaded, 0) << "some cut falls between two chunks";
   }
-}
-
-// The outer length made to fit the cut, so the walk goes inside and meets the
-// cut in some inner chunk or value.
-TEST_F(HostileFile, TruncationInsideAnyChunkFailsOrEndsCleanlyBetweenChunks) {
-  const std::vector<uint8_t> whole = WriteScene3ds(SampleScene());
-  int loaded = 0;
-  for (size_t size = kVersionOffset + 1; size < whole.size(); ++size) {
-    std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
-    for (int i = 0; i < 4; ++i) cut[2 + i] = static_cast<uint8_t>(size >> (8 * i));
-    const int result = LoadChecked(cut);
-    EXPECT_TRUE(result == SCENE_OK || result == SCENE_READ_FAILED) << size << ": " << result;
-    if (result == SCENE_OK) ++loaded;
-    library.FreeScene(scene);
-  }
-  EXPECT_LE(loaded, 1);  // only a cut right after the mesh-editor part is whole
 }
 
 TEST_F(HostileFile, ChunkShorterThanItsHeaderFails) {
@@ -122,11 +130,88 @@ TEST_F(HostileFile, ChunkShorterThanItsHeaderFails) {
             })));
 }
 
-TEST_F(HostileFile, ChunkRunningPastItsParentFails) {
-  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+// Exporters have written chunks whose length claims more than their parent
+// holds; such a chunk is read up to its parent's end and the load goes on.
+TEST_F(HostileFile, ChunkRunningPastItsParentIsReadToTheParentsEnd) {
+  ASSERT_EQ(SCENE_OK, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
               out.U16(POINT_ARRAY);
               out.U32(1000);
               out.U16(0);
+            }), [](Chunk3dsWriter& out) { NodeFor(out, OBJECT_NODE_TAG, "M"); })));
+  const auto* mesh = Find<SceneMesh>("M", WORLD_MESH);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 0);
+  EXPECT_TRUE(library.overlongChunk.found);
+  EXPECT_EQ(library.overlongChunk.id, POINT_ARRAY);
+}
+
+// A file with one triangle object "Tri" posed by a one-key node; with
+// `trailingClaim` > 0 the object ends with an unknown chunk whose length claims
+// that many bytes more than the object holds.
+std::vector<uint8_t> TriangleFile(uint32_t trailingClaim) {
+  return FileWith(
+      Object("Tri",
+             [=](Chunk3dsWriter& out) {
+               out.Chunk(POINT_ARRAY, [&] {
+                 out.U16(3);
+                 out.Floats({1, 2, 3, 4, -5, 6, -7, 8, 9});
+               });
+               Faces(out, {0, 1, 2});
+               out.Chunk(MESH_MATRIX, [&] { out.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5f, 0.25f, 2}); });
+               if (trailingClaim == 0) return;
+               constexpr uint16_t kUnknownChunk = 0x4199;
+               const std::vector<uint8_t> data = {1, 2, 3, 4};
+               out.U16(kUnknownChunk);
+               out.U32(static_cast<uint32_t>(6 + data.size()) + trailingClaim);
+               out.Bytes(data);
+             }),
+      [](Chunk3dsWriter& out) {
+        Node3ds node{.nodeId = 0, .name = "Tri"};
+        node.tracks = {{POS_TRACK_TAG, {.keys = {Key3ds::Vector(0, 3, -1, 2)}}},
+                       {ROT_TRACK_TAG, {.keys = {Key3ds::Rotation(0, 2.0f, 0, 0.6f, 0.8f)}}},
+                       {SCL_TRACK_TAG, {.keys = {Key3ds::Vector(0, -1.5f, 2, 0.5f)}}}};
+        WriteNode3ds(out, node);
+      });
+}
+
+// The pose of a loaded scene: every mesh's matrix and vertices.
+std::vector<float> PoseOf(const SceneData& scene) {
+  std::vector<float> pose;
+  for (const WorldNode* node = scene.worldHead; node != nullptr; node = node->next) {
+    if (node->kind != WORLD_MESH) continue;
+    const auto* mesh = static_cast<const SceneMesh*>(node->record);
+    for (const auto& row : mesh->matrix.m) pose.insert(pose.end(), std::begin(row), std::end(row));
+    for (int i = 0; i < mesh->vertexCount; ++i) {
+      const Vec3& p = mesh->vertices[i].position;
+      pose.insert(pose.end(), {p.x, p.y, p.z});
+    }
+  }
+  return pose;
+}
+
+TEST_F(HostileFile, TrailingChunkClaimingPastItsObjectPosesAsWithoutIt) {
+  ASSERT_EQ(SCENE_OK, LoadChecked(TriangleFile(0)));
+  EXPECT_FALSE(library.overlongChunk.found);
+  const std::vector<float> plain = PoseOf(*scene);
+  library.FreeScene(scene);
+
+  const std::vector<uint8_t> overlong = TriangleFile(10);
+  ASSERT_EQ(SCENE_OK, LoadChecked(overlong));
+  EXPECT_EQ(PoseOf(*scene), plain);
+  ASSERT_EQ(plain.size(), 12u + 9u);
+  const std::vector<uint8_t> header = {0x99, 0x41, 6 + 4 + 10, 0, 0, 0};
+  const auto at = std::search(overlong.begin(), overlong.end(), header.begin(), header.end());
+  ASSERT_NE(at, overlong.end());
+  EXPECT_TRUE(library.overlongChunk.found);
+  EXPECT_EQ(library.overlongChunk.id, 0x4199);
+  EXPECT_EQ(library.overlongChunk.offset, static_cast<uint32_t>(at - overlong.begin()));
+}
+
+TEST_F(HostileFile, ValueRunningPastAClampedChunkFails) {
+  EXPECT_EQ(SCENE_READ_FAILED, LoadChecked(FileWith(Object("M", [](Chunk3dsWriter& out) {
+              out.U16(POINT_ARRAY);
+              out.U32(1000);
+              out.U16(2);  // two points claimed, none there
             }))));
 }
 

@@ -115,6 +115,22 @@ TEST_F(ThreeDsInfo, ReadsScenesInsideArchives) {
   EXPECT_NE(std::string::npos, run.output.find("mesh     \"Box01\""));
 }
 
+// The outermost chunk claims 10 bytes more than the file holds: the scene loads
+// with what is there, and the tool says so once, with the chunk's id and offset.
+TEST_F(ThreeDsInfo, SaysOnceThatAChunkIsLongerThanItsParent) {
+  std::vector<uint8_t> bytes = WriteScene3ds(SampleScene());
+  const uint32_t claimed = static_cast<uint32_t>(bytes.size()) + 10;
+  for (int i = 0; i < 4; ++i) bytes[2 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+  const ToolRun run = RunTool("'" + dir_.Write("long.3ds", bytes).string() + "'");
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string said = "chunk 0x4D4D at offset 0 is longer than its parent";
+  const size_t first = run.output.find(said);
+  EXPECT_NE(std::string::npos, first) << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find(said, first + 1)) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("mesh     \"Box01\"")) << run.output;
+  EXPECT_EQ(std::string::npos, RunTool("'" + path_ + "'").output.find("longer than its parent"));
+}
+
 TEST_F(ThreeDsInfo, ReportsWhatGoesWrong) {
   ToolRun run = RunTool("'" + (dir_.Path() / "absent.3ds").string() + "'");
   EXPECT_EQ(1, run.status);

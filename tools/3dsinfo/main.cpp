@@ -296,6 +296,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", argv[1]);
+  if (library.overlongChunk.found) {
+    std::printf("chunk 0x%04X at offset %u is longer than its parent: read up to the parent's end\n",
+                library.overlongChunk.id, library.overlongChunk.offset);
+  }
   PrintScene(*scene);
   if (argc >= 3) {
     result = library.SetFrame(frame);
