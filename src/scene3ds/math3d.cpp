@@ -68,6 +68,14 @@ Quat QuatFromAxisAngle(float angle, float axisX, float axisY, float axisZ) {
   return {std::cos(angle * 0.5f), s * axisX, s * axisY, s * axisZ};
 }
 
+Vec3 UnitKeyAxis(const Vec3& axis) {
+  const double squared = double(axis.x) * axis.x + double(axis.y) * axis.y + double(axis.z) * axis.z;
+  if (std::fabs(squared - 1.0) <= kMathEpsilon || squared < kMathEpsilon * kMathEpsilon) return axis;
+  const double length = std::sqrt(squared);
+  return {static_cast<float>(axis.x / length), static_cast<float>(axis.y / length),
+          static_cast<float>(axis.z / length)};
+}
+
 Quat operator*(const Quat& a, const Quat& b) {
   return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
           a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,

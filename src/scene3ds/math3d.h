@@ -46,6 +46,12 @@ constexpr Quat kIdentityQuat = {1.0f, 0.0f, 0.0f, 0.0f};
 
 // (cos(angle/2), sin(angle/2) axis); the axis is used as given, not normalised.
 Quat QuatFromAxisAngle(float angle, float axisX, float axisY, float axisZ);
+// A rotation key's axis brought to unit length. Exporters that take a mirrored,
+// unevenly scaled frame apart write axes a little longer or shorter than 1, and
+// such an axis, used as given, makes no rotation: a half turn about an axis 1%
+// too long scales by 2% across it. An axis within rounding of unit length comes
+// back exactly as written, a zero one as zero.
+Vec3 UnitKeyAxis(const Vec3& axis);
 // Hamilton product a * b.
 Quat operator*(const Quat& a, const Quat& b);
 // Component-wise sum and scaling (not rotations: used inside the interpolators).

@@ -730,12 +730,13 @@ int ReadRotationKey(Reader& r, TrackKey* key, const TrackKey* previous) {
   float values[4];
   if (!ReadFloats(r, values, 4)) return SCENE_READ_FAILED;
   const float angle = values[0];
+  const Vec3 axis = UnitKeyAxis({values[1], values[3], values[2]});
   key->value[0] = angle + (previous != nullptr ? previous->value[0] : 0.0f);
-  key->value[1] = values[1];
-  key->value[2] = values[3];
-  key->value[3] = values[2];
+  key->value[1] = axis.x;
+  key->value[2] = axis.y;
+  key->value[3] = axis.z;
   const Quat previousRotation = previous != nullptr ? previous->rotation : kIdentityQuat;
-  key->rotation = QuatFromAxisAngle(angle, values[1], values[3], values[2]) * previousRotation;
+  key->rotation = QuatFromAxisAngle(angle, axis.x, axis.y, axis.z) * previousRotation;
   return SCENE_OK;
 }
 

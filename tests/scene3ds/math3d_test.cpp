@@ -175,6 +175,34 @@ TEST(QuaternionToAxisAngle, NormalisesInPlace) {
   ExpectQuatNear({1, 0, 0, 0}, q);
 }
 
+struct KeyAxisCase {
+  Vec3 written;
+  Vec3 unit;  // worked by hand
+};
+
+class KeyAxis : public ::testing::TestWithParam<KeyAxisCase> {};
+
+TEST_P(KeyAxis, ComesBackAtUnitLength) {
+  const Vec3 axis = UnitKeyAxis(GetParam().written);
+  EXPECT_FLOAT_EQ(GetParam().unit.x, axis.x);
+  EXPECT_FLOAT_EQ(GetParam().unit.y, axis.y);
+  EXPECT_FLOAT_EQ(GetParam().unit.z, axis.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyAxis,
+    ::testing::Values(KeyAxisCase{{0, 0, 2}, {0, 0, 1}}, KeyAxisCase{{0, -1.012f, 0}, {0, -1, 0}},
+                      KeyAxisCase{{0.3f, 0, -0.4f}, {0.6f, 0, -0.8f}}, KeyAxisCase{{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}},
+                      KeyAxisCase{{0, 0, 0}, {0, 0, 0}}));
+
+TEST(KeyAxisWithinRounding, IsKeptBitForBit) {
+  const Vec3 written = {0.36f, 0.48f, 0.8f};  // 0.36^2 + 0.48^2 + 0.8^2 = 1 up to float rounding
+  const Vec3 axis = UnitKeyAxis(written);
+  EXPECT_EQ(written.x, axis.x);
+  EXPECT_EQ(written.y, axis.y);
+  EXPECT_EQ(written.z, axis.z);
+}
+
 TEST(Slerp, FollowsTheShortestArc) {
   const Quat p = kIdentityQuat;
   const Quat q = QuatFromAxisAngle(1.0f, 0, 1, 0);

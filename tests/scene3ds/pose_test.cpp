@@ -1,8 +1,14 @@
 // Scenes from our writer, posed as 3D Studio shows them: a rotation key of a
 // near-full turn between small ones swings no neighbouring segment past its keys,
 // a mesh carried by a camera sits where the camera's own frame puts it, and a mesh
-// under a mirrored, unevenly scaled group lands on the points the file stored.
+// under mirrored, unevenly scaled groups turned a half turn (or nearly) about any
+// axis, one or two deep, or under any random one-key hierarchy, lands on the
+// points the file stored.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
 
 #include <algorithm>
 #include <array>
@@ -142,7 +148,8 @@ Affine Turn(double angle, const Point& a) {
 struct NodeKeys {
   Point position, scale;
   double angle;
-  Point axis;
+  Point axis;                 // of unit length: the turn the file means
+  double writtenLength = 1;   // the length the file writes it at
 };
 
 Affine NodeMatrix(const NodeKeys& keys) {
@@ -154,8 +161,9 @@ Track3ds OneKey(const Point& v) { return {.keys = {Key3ds::Vector(0, float(v[0])
 void KeyNode3ds(Node3ds& node, const NodeKeys& keys) {
   node.tracks = {{chunk3ds::POS_TRACK_TAG, OneKey(keys.position)},
                  {chunk3ds::ROT_TRACK_TAG,
-                  {.keys = {Key3ds::Rotation(0, float(keys.angle), float(keys.axis[0]), float(keys.axis[1]),
-                                             float(keys.axis[2]))}}},
+                  {.keys = {Key3ds::Rotation(0, float(keys.angle), float(keys.axis[0] * keys.writtenLength),
+                                             float(keys.axis[1] * keys.writtenLength),
+                                             float(keys.axis[2] * keys.writtenLength))}}},
                  {chunk3ds::SCL_TRACK_TAG, OneKey(keys.scale)}};
 }
 
@@ -210,6 +218,183 @@ TEST_F(WrittenPose, AMeshUnderAMirroredUnevenlyScaledGroupLandsOnItsStoredPoints
     const float size = Length(want.high - want.low);
     ExpectVecNear(want.low, got.low, 0.001f * size);
     ExpectVecNear(want.high, got.high, 0.001f * size);
+  }
+}
+
+// ---- Meshes under one-key hierarchies of groups ----
+
+// A hierarchy of groups (dummies), outermost first, holding one mesh keyed with
+// `child` about `pivot`: every track has one key, so the pose at any frame is
+// the pose the file stores. The mesh's stored points and object frame are worked
+// out here in double from the keys; posed, it must land on them.
+struct Hierarchy {
+  std::vector<NodeKeys> groups;
+  NodeKeys child;
+  Point pivot;
+};
+
+const std::vector<Point> kOwnPoints = {{0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {0, 0, 25}, {100, 50, 25}, {-30, 20, -40}};
+
+Scene3dsFile HierarchyFile(const Hierarchy& h, std::vector<Point>* stored) {
+  Affine frame = Translation({0, 0, 0});
+  for (const NodeKeys& group : h.groups) frame = Multiply(frame, NodeMatrix(group));
+  frame = Multiply(Multiply(frame, NodeMatrix(h.child)), Translation({-h.pivot[0], -h.pivot[1], -h.pivot[2]}));
+
+  Mesh3ds mesh = Box();
+  mesh.points.clear();
+  stored->clear();
+  for (const Point& p : kOwnPoints) {
+    stored->push_back(Apply(frame, p));
+    mesh.points.push_back({float(stored->back()[0]), float(stored->back()[1]), float(stored->back()[2])});
+  }
+  mesh.faces = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}};
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 3; ++row) mesh.matrix.push_back(float(frame[row][column]));
+  }
+  Scene3dsFile file;
+  file.objects = {mesh};
+  for (size_t i = 0; i < h.groups.size(); ++i) {
+    Node3ds dummy{.nodeId = int(i), .name = "$$$DUMMY", .parent = int16_t(int(i) - 1),
+                  .instanceName = "Group" + std::to_string(i)};
+    KeyNode3ds(dummy, h.groups[i]);
+    file.nodes.push_back(dummy);
+  }
+  Node3ds held{.nodeId = int(h.groups.size()), .name = "Box", .parent = int16_t(int(h.groups.size()) - 1),
+               .hasPivot = true, .pivot = {float(h.pivot[0]), float(h.pivot[1]), float(h.pivot[2])}};
+  KeyNode3ds(held, h.child);
+  file.nodes.push_back(held);
+  return file;
+}
+
+class HierarchyPose : public WrittenPose {
+ protected:
+  // Loads `h` and checks, at the first and a later frame, that every posed point
+  // lies on its stored point, within `tolerance` of the mesh's size.
+  void ExpectOnStoredPoints(const Hierarchy& h, double tolerance) {
+    std::vector<Point> stored;
+    ASSERT_EQ(SCENE_OK, Load(HierarchyFile(h, &stored)));
+    double size = 0;
+    for (const Point& p : stored) size = std::max({size, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    for (float frame : {0.0f, 50.0f}) {
+      const SceneMesh& posed = PoseAt(frame);
+      ASSERT_EQ(posed.vertexCount, int(stored.size()));
+      for (size_t i = 0; i < stored.size(); ++i) {
+        const Point& p = stored[i];
+        const Vec3 want = {float(p[0]), float(p[2]), float(-p[1])};  // in the library's axes
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", point " + std::to_string(i));
+        ExpectVecNear(want, Transform(posed.matrix, posed.vertices[i].position), float(tolerance * size));
+      }
+    }
+    library.FreeScene(scene);
+  }
+};
+
+struct HalfTurnCase {
+  Point axis;             // in the file's axes
+  double angle;           // a half turn, or within 4e-7 of one
+  Point scaleSigns;       // the groups' scales: these signs on uneven sizes
+  int depth;              // groups above the mesh
+  double writtenLength;   // of the groups' axes as the file writes them
+};
+
+std::string CaseName(const HalfTurnCase& c) {
+  auto sign = [](double v) { return v < 0 ? std::string("m") : std::string("p"); };
+  std::string name = "axis";
+  for (double a : c.axis) name += a > 0 ? "p" : a < 0 ? "m" : "0";
+  name += c.angle == kPi ? "_half" : "_nearhalf";
+  name += "_scale" + sign(c.scaleSigns[0]) + sign(c.scaleSigns[1]) + sign(c.scaleSigns[2]);
+  name += "_depth" + std::to_string(c.depth);
+  return name + "_axislength" + std::to_string(int(std::lround(c.writtenLength * 1000)));
+}
+
+void PrintTo(const HalfTurnCase& c, std::ostream* out) { *out << CaseName(c); }
+
+std::vector<HalfTurnCase> HalfTurnCases() {
+  const Point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const Point signs[] = {{1, 1, 1}, {-1, 1, 1}, {1, -1, -1}, {-1, -1, -1}};
+  std::vector<HalfTurnCase> cases;
+  for (const Point& axis : axes) {
+    for (const double angle : {kPi, kPi - 4e-7}) {
+      for (const Point& sign : signs) {
+        for (const int depth : {1, 2}) {
+          for (const double length : {1.0, 0.993, 1.012}) cases.push_back({axis, angle, sign, depth, length});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+class HalfTurnPose : public HierarchyPose, public ::testing::WithParamInterface<HalfTurnCase> {};
+
+// As an exporter writes a mirrored group: the sizes of the report that found it
+// (-1.4805, -0.556, -0.5559 at x = -0.027), here with every axis and sign, and
+// the group's axis written at unit length or, as such exporters write it after
+// taking the mirrored frame apart, a little shorter or longer.
+TEST_P(HalfTurnPose, AMeshUnderHalfTurnedMirroredGroupsLandsOnItsStoredPoints) {
+  const HalfTurnCase& c = GetParam();
+  const Point sizes[] = {{1.4805, 0.556, 0.5559}, {0.7, 1.9, 1.1}};
+  const Point places[] = {{-0.027, 0.4, 1.5}, {12, -3, 7}};
+  Hierarchy h;
+  for (int level = 0; level < c.depth; ++level) {
+    const Point& size = sizes[level];
+    h.groups.push_back({places[level],
+                        {c.scaleSigns[0] * size[0], c.scaleSigns[1] * size[1], c.scaleSigns[2] * size[2]},
+                        c.angle,
+                        c.axis,
+                        c.writtenLength});
+  }
+  h.child = {{10, 20, 30}, {1, 1, 1}, 40 * kDegree, {0, 0.6, 0.8}};
+  h.pivot = {3, 4, 5};
+  ExpectOnStoredPoints(h, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAxisAndSign, HalfTurnPose, ::testing::ValuesIn(HalfTurnCases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// Random one-key hierarchies: 1 to 4 levels (the last the mesh), random pivots,
+// scales with negative components, rotations about random axes of random angles,
+// exact half turns and turns within 1e-6 of one among them, half the axes
+// written up to 2% off unit length.
+TEST_F(HierarchyPose, EveryRandomOneKeyHierarchyLandsOnItsStoredPoints) {
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  auto size = [&] {
+    const double magnitude = 0.3 + 1.7 * std::fabs(unit(random));
+    return unit(random) < -0.3 ? -magnitude : magnitude;
+  };
+  auto axis = [&] {
+    Point a;
+    double length = 0;
+    do {
+      a = {unit(random), unit(random), unit(random)};
+      length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    } while (length < 0.1);
+    return Point{a[0] / length, a[1] / length, a[2] / length};
+  };
+  auto angle = [&] {
+    switch (random() % 3) {
+      case 0: return kPi;
+      case 1: return kPi - 1e-6 * std::fabs(unit(random));
+      default: return kPi * unit(random);
+    }
+  };
+  auto writtenLength = [&] { return random() % 2 == 0 ? 1.0 : 1.0 + 0.02 * unit(random); };
+  auto keys = [&] {
+    return NodeKeys{{20 * unit(random), 20 * unit(random), 20 * unit(random)}, {size(), size(), size()}, angle(), axis(),
+                    writtenLength()};
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    Hierarchy h;
+    const int groups = int(random() % 4);
+    for (int level = 0; level < groups; ++level) h.groups.push_back(keys());
+    h.child = keys();
+    h.pivot = {10 * unit(random), 10 * unit(random), 10 * unit(random)};
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(groups) + " groups");
+    // Four levels of single-precision products and the inverse of a slanted
+    // frame: looser than one level, and still far inside the 2-3% of a fault.
+    ExpectOnStoredPoints(h, 1e-3);
+    if (HasFailure()) break;
   }
 }
 
