@@ -55,6 +55,12 @@ const Patch kRefusedTopLevel[] = {
      kEntryPastTheEnd},
 };
 
+std::string PatchName(const ::testing::TestParamInfo<Patch>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 // Standard error while `open` runs.
 std::string StderrOf(const std::function<void()>& open) {
   testing::internal::CaptureStderr();
@@ -83,11 +89,7 @@ TEST_P(XfRefusedArchiveTest, SaysOnceWhichFileAndWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, XfRefusedArchiveTest, ::testing::ValuesIn(kRefusedTopLevel),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         PatchName);
 
 // The damaged entry "f" is refused; "g", whose data lie after it, is served.
 class XfDamagedEntryTest : public XfTest, public ::testing::WithParamInterface<Patch> {};
@@ -119,11 +121,7 @@ const Patch kDamagedEntries[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Patches, XfDamagedEntryTest, ::testing::ValuesIn(kDamagedEntries),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         PatchName);
 
 using XfArchiveTest = XfTest;
 
