@@ -20,7 +20,8 @@ void DeviceKeeper::ReportLost() {
   const double now = SecondsNow();
   std::lock_guard guard(mutex_);
   if (ending_) return;
-  if (!lost_.exchange(true)) std::fputs("Vantaris: the sound device was lost; the show goes on without sound\n", stderr);
+  if (!lost_) std::fputs("Vantaris: the sound device was lost; the show goes on without sound\n", stderr);
+  lost_ = true;
   if (!reported_) reportedAt_ = now;
   reported_ = true;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -60,6 +61,9 @@ void DeviceKeeper::Run() {
     // silent clock stands.
     bool back = false;
     while (!back && WaitForRetry(wait)) {
+      // What was said before this try was said of an output already closed
+      // (some say it more than once).
+      reported_ = false;
       wait.unlock();
       back = actions_.rejoin();
       wait.lock();

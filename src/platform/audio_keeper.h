@@ -11,7 +11,6 @@
 // thread) and ends with End.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -41,8 +40,6 @@ class DeviceKeeper {
   // Stops trying and waits for the keeper's thread; a try under way finishes
   // first. The keeper can be used again after it.
   void End();
-  // An output is missing and the keeper is trying to open one.
-  bool Lost() const { return lost_; }
 
  private:
   void Run();
@@ -57,7 +54,7 @@ class DeviceKeeper {
   bool reported_ = false;  // a loss not yet handled by the thread
   double reportedAt_ = 0.0;
   bool ending_ = false;
-  std::atomic<bool> lost_{false};
+  bool lost_ = false;       // said on standard error, and not yet back
 };
 
 }  // namespace platform::audio

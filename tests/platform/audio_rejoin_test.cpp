@@ -221,6 +221,11 @@ TEST_F(AudioRejoinTest, ReturnedCardIsLostAndComesBackAgain) {
     card::Unplug();
     card::PlugIn();
     for (int wait = 0; wait < 150 && card::Opens() < time + 2; ++wait) std::this_thread::sleep_for(milliseconds(20));
+    // The return is said once the card plays again.
+    for (int wait = 0; wait < 150 && card::handed <= card::kHeldFrames; ++wait) {
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    std::this_thread::sleep_for(milliseconds(100));
   }
   EXPECT_EQ(card::Opens(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kLostLine) + kBackLine + kLostLine + kBackLine);
