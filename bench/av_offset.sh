@@ -2,7 +2,8 @@
 # The show's flashes against the sound heard through a PulseAudio server of its
 # own, measured from outside the program (tests/sync/av_offset.py), from music
 # order 9 to the last flash (15 flashes, about two minutes a run):
-#   av_offset_ms               our own sound-server output, on a quiet machine
+#   av_offset_ms               our own sound-server output, on a quiet machine, and
+#                              its underruns (av_underruns_quiet)
 #   av_offset_320x240_ms       the same in a 320x240 window, where the software
 #                              renderer draws most pictures within a 60 Hz frame:
 #                              the sync measured rather than the renderer's speed
@@ -19,7 +20,7 @@ set -euo pipefail
 program=$1
 cd "$2"
 measure=(tests/sync/av_offset.py --from 9)
-"${measure[@]}" --goal "$program"
+"${measure[@]}" --goal --underruns-line --underruns-name av_underruns_quiet "$program"
 "${measure[@]}" --goal --mode 320x240 --name av_offset_320x240_ms "$program"
 "${measure[@]}" --sdl --name av_offset_uncorrected_ms "$program"
 "${measure[@]}" --latency-msec 100 --name av_offset_latency100_ms "$program"

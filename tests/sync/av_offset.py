@@ -171,20 +171,27 @@ class Recorder:
         """Where runs of 10 ms or more of exact silence begin between the first
         and last sound after frame `first`: the server ran out of sound to play
         (None when nothing sounded)."""
+        found = self.gaps(first)
+        return None if found is None else [start for start, _ in found]
+
+    def gaps(self, first):
+        """The runs of gap_starts as (first frame, frames long)."""
         samples = array.array("h")
         samples.frombytes(bytes(self.data[first * FRAME_BYTES:]))
         nonzero = [i for i in range(0, len(samples), 64) if samples[i] != 0]
         if not nonzero:
             return None
-        starts, run = [], 0
+        found, run = [], 0
         for i in range(nonzero[0] - nonzero[0] % 2, nonzero[-1], 2):
             if samples[i] == 0 and samples[i + 1] == 0:
                 run += 1
                 if run == RATE // 100:
-                    starts.append(first + i // 2 - run + 1)
+                    found.append([first + i // 2 - run + 1, 0])
+                if run >= RATE // 100:
+                    found[-1][1] = run
             else:
                 run = 0
-        return starts
+        return [tuple(gap) for gap in found]
 
 
 # ---------------------------------------------------------------- the picture
@@ -519,6 +526,8 @@ def measure(args):
             x.close()
         pulse.close()
     gaps = recorder.gap_starts(first_frame) or []
+    for start, frames in recorder.gaps(first_frame) or []:
+        print("the sound ran dry %.2f s into the show for %.0f ms" % ((start - first_frame) / RATE, frames * 1e3 / RATE))
     measured = []
     for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, args.search_before, 0.15)):
         # The accent was looked for within --search-before of the picture in

@@ -10,7 +10,9 @@ started again in the same folder. Checked from outside the program:
   - a stream of its is back in `pactl list sink-inputs` within 2 s of the new
     server answering,
   - the flashes after that land on their accents in the new server's recording
-    (the method's bias taken off) within one picture at 60 Hz (17 ms),
+    (the method's bias taken off) within one picture at 60 Hz (17 ms), as a
+    median: on a busy machine a single picture may come a few tens of ms off
+    either way, with or without a restart (av_offset.py's worst figures),
   - standard error says the loss once and the return once,
   - Esc ends it with exit code 0 within 15 s.
 
@@ -89,7 +91,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--from", dest="from_order", type=int, default=15)
-    parser.add_argument("--last-cue", type=int, default=22, help="the last cue's order to watch for")
+    parser.add_argument("--last-cue", type=int, default=26, help="the last cue's order to watch for")
     parser.add_argument("--down", type=float, default=3.0, help="seconds the server stays away")
     parser.add_argument("--mode", default="640x480")
     args = parser.parse_args()
@@ -170,13 +172,14 @@ def check(args, bias, watch, recorder, killed_at, answered_at, returned_at, code
     measured = [offset - bias for offset, _, _ in offsets(recorder, after, 0.25, 0.15)]
     for i, offset in enumerate(measured):
         print("flash after the return %d: %+7.1f ms" % (i + 1, offset * 1e3))
-    if not measured:
-        failures.append("no flash measured after the return (%d seen)" % len(after))
-    elif max(abs(offset) for offset in measured) > FRAME_SECONDS:
-        failures.append("a picture came %+.1f ms from its sound after the return (within %.0f ms wanted)"
-                        % (max(measured, key=abs) * 1e3, FRAME_SECONDS * 1e3))
+    if len(measured) < 2:
+        failures.append("%d flashes measured after the return (%d seen, 2 wanted)" % (len(measured), len(after)))
     else:
-        print("median after the return: %+.1f ms" % (statistics.median(measured) * 1e3))
+        median = statistics.median(measured)
+        print("median after the return: %+.1f ms" % (median * 1e3))
+        if abs(median) > FRAME_SECONDS:
+            failures.append("the pictures came %+.1f ms from their sound after the return (within %.0f ms wanted)"
+                            % (median * 1e3, FRAME_SECONDS * 1e3))
     for line in (LOST_LINE, BACK_LINE):
         if said.count(line) != 1:
             failures.append("standard error said \"%s\" %d times (once wanted)" % (line, said.count(line)))

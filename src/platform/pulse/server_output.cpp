@@ -21,11 +21,16 @@ namespace server_output {
 // How much sound the server is asked to hold for us, on top of the sink's own
 // buffer. The heard position counts what it really holds, so a long buffer costs
 // the picture nothing, and it keeps the sound going while a busy machine keeps
-// our thread waiting: on two cores shared by some fifteen busy processes our
-// thread was seen waiting 225 ms for its turn. What it costs is a pause or a
-// seek heard that much later than it is seen (the position follows a seek at
-// once). PULSE_LATENCY_MSEC overrides it, as it does for every client.
-constexpr pa_usec_t kAheadUsec = 300 * PA_USEC_PER_MSEC;
+// the server from asking for more: the server passes our sound on to its sink
+// through its main thread, an ordinary one (nice -11 as a desktop runs it),
+// whose requests came up to 670 ms apart on two cores shared by a dozen busy
+// processes, and a sink takes up to its own latency at once (280 ms for a null
+// sink that no client asks to be quick). With 300 ms the server ran dry 11 to
+// 15 times a show there; with this, not once, even with a busy loop on each
+// core besides. What it costs is a pause or a seek heard that much later than
+// it is seen (the position follows a seek at once).
+// PULSE_LATENCY_MSEC overrides it, as it does for every client.
+constexpr pa_usec_t kAheadUsec = 1000 * PA_USEC_PER_MSEC;
 // The server asks for more in pieces of at least this much.
 constexpr pa_usec_t kPieceUsec = 10 * PA_USEC_PER_MSEC;
 // The id removal events name this output by; SDL's own ids are small counters.
