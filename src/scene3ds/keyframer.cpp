@@ -515,6 +515,26 @@ void ComposeHierarchy(const SceneData* scene) {
   }
 }
 
+// A mesh stored in a mirrored frame under keys that do not mirror it (or the
+// other way round) was mirrored in its own x about its pivot before the file
+// stored it, as 3D Studio stores a mirrored object: the pose mirrors it back
+// there, so that its points land where the file stored them. (lib3ds does the
+// same by mirroring the stored points of every mesh with a mirrored frame.)
+// Done once every matrix is composed: the mirror belongs to the mesh's own
+// points, not to the frame its children hang in.
+void MatchStoredHandedness(const SceneData* scene) {
+  for (const KeyNode* node = scene->nodeHead; node != nullptr; node = node->next) {
+    if (node->kind != NODE_OBJECT || node->object == nullptr) continue;
+    auto* mesh = static_cast<SceneMesh*>(node->object);
+    const int posedHandedness = Determinant(mesh->matrix) < 0.0 ? -1 : 1;
+    if (mesh->frameHandedness == 0 || mesh->frameHandedness == posedHandedness) continue;
+    Matrix34 mirror = IdentityMatrix();
+    mirror.m[0][0] = -1.0f;
+    mirror.m[0][3] = -2.0f * mesh->pivot.x;
+    mesh->matrix = mesh->matrix * mirror;
+  }
+}
+
 void BuildCameraView(SceneCamera* camera) {
   camera->viewMatrix = AffineMatrix(CameraRotation(*camera), camera->position * -1.0f);
 
@@ -545,6 +565,7 @@ int Scene3DS::Update() {
     if (node->object != nullptr) EvaluateNode(node, frame, useSlerp);
   }
   if ((flags & SCENE_HIERARCHY) != 0) ComposeHierarchy(currentScene);
+  MatchStoredHandedness(currentScene);
   for (const KeyNode* node = currentScene->nodeHead; node != nullptr; node = node->next) {
     if (node->kind == NODE_CAMERA && node->object != nullptr) BuildCameraView(static_cast<SceneCamera*>(node->object));
   }

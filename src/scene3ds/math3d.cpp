@@ -168,6 +168,13 @@ Vec3 Transform(const Matrix34& matrix, const Vec3& point) {
   return {out[0], out[1], out[2]};
 }
 
+double Determinant(const Matrix34& matrix) {
+  const auto& m = matrix.m;
+  return double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
+         double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
+         double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
+}
+
 Matrix34 ScaleMatrix(const Vec3& scale) {
   Matrix34 matrix = IdentityMatrix();
   matrix.m[0][0] = scale.x;

@@ -84,6 +84,8 @@ Matrix34 IdentityMatrix();
 Matrix34 operator*(const Matrix34& a, const Matrix34& b);
 // M p.
 Vec3 Transform(const Matrix34& matrix, const Vec3& point);
+// The determinant of the linear part: negative for a mirroring matrix.
+double Determinant(const Matrix34& matrix);
 // Identity with the scale on the diagonal.
 Matrix34 ScaleMatrix(const Vec3& scale);
 // The rotation of a unit quaternion, translation 0.

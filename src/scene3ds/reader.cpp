@@ -405,6 +405,8 @@ int ReadMeshMatrix(Reader& r) {
   float axes[9];
   for (int i = 0; i < 9; ++i) axes[i] = FloatAt(bytes + i * 4);
   const Matrix34 matrix = ObjectFrameMatrix(axes);
+  // The inverse of a mirrored frame mirrors too (a flat one gives the identity).
+  mesh->frameHandedness = Determinant(matrix) < 0.0 ? -1 : 1;
   const Vec3 origin = ConvertedAt(bytes + 36);
   for (int i = 0; i < mesh->vertexCount; ++i) {
     mesh->vertices[i].position = Transform(matrix, mesh->vertices[i].position - origin);

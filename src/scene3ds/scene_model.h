@@ -148,6 +148,9 @@ struct SceneMesh {
   // composed with the parents'. Applied to the vertices it puts them where the file
   // stored them (the stages' glRotatef placement turns the same way).
   Matrix34 matrix;
+  // Of the object frame the file stored: 1 right-handed, -1 mirrored (its axes
+  // left-handed), 0 when it stored none.
+  int frameHandedness;
 };
 
 struct SceneCamera {

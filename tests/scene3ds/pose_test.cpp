@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expect_vec_near.h"
+#include "hierarchy_scenes.h"
 #include "scene_files.h"
 
 namespace {
@@ -110,63 +111,6 @@ TEST_F(WrittenPose, AMeshCarriedByACameraStaysInItsView) {
 
 // ---- A mesh under a mirrored group ----
 
-// Points and 4x4 affine matrices in the file's own axes, in double, worked here
-// apart from the library: what the file says the pose is.
-using Point = std::array<double, 3>;
-using Affine = std::array<std::array<double, 4>, 3>;
-
-Affine Multiply(const Affine& a, const Affine& b) {
-  Affine product{};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      double sum = column == 3 ? a[row][3] : 0.0;
-      for (int k = 0; k < 3; ++k) sum += a[row][k] * b[k][column];
-      product[row][column] = sum;
-    }
-  }
-  return product;
-}
-
-Point Apply(const Affine& m, const Point& p) {
-  Point out;
-  for (int row = 0; row < 3; ++row) out[row] = m[row][0] * p[0] + m[row][1] * p[1] + m[row][2] * p[2] + m[row][3];
-  return out;
-}
-
-Affine Translation(const Point& t) { return {{{1, 0, 0, t[0]}, {0, 1, 0, t[1]}, {0, 0, 1, t[2]}}}; }
-Affine Scaling(const Point& s) { return {{{s[0], 0, 0, 0}, {0, s[1], 0, 0}, {0, 0, s[2], 0}}}; }
-
-// A 3D Studio rotation key of `angle` about a unit axis turns clockwise: by -angle
-// in the right-handed sense (Rodrigues' formula).
-Affine Turn(double angle, const Point& a) {
-  const double c = std::cos(-angle), s = std::sin(-angle), t = 1 - c;
-  return {{{t * a[0] * a[0] + c, t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1], 0},
-           {t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c, t * a[1] * a[2] - s * a[0], 0},
-           {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c, 0}}};
-}
-
-struct NodeKeys {
-  Point position, scale;
-  double angle;
-  Point axis;                 // of unit length: the turn the file means
-  double writtenLength = 1;   // the length the file writes it at
-};
-
-Affine NodeMatrix(const NodeKeys& keys) {
-  return Multiply(Multiply(Translation(keys.position), Turn(keys.angle, keys.axis)), Scaling(keys.scale));
-}
-
-Track3ds OneKey(const Point& v) { return {.keys = {Key3ds::Vector(0, float(v[0]), float(v[1]), float(v[2]))}}; }
-
-void KeyNode3ds(Node3ds& node, const NodeKeys& keys) {
-  node.tracks = {{chunk3ds::POS_TRACK_TAG, OneKey(keys.position)},
-                 {chunk3ds::ROT_TRACK_TAG,
-                  {.keys = {Key3ds::Rotation(0, float(keys.angle), float(keys.axis[0] * keys.writtenLength),
-                                             float(keys.axis[1] * keys.writtenLength),
-                                             float(keys.axis[2] * keys.writtenLength))}}},
-                 {chunk3ds::SCL_TRACK_TAG, OneKey(keys.scale)}};
-}
-
 struct Bounds {
   Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
   void Add(const Vec3& p) {
@@ -223,49 +167,6 @@ TEST_F(WrittenPose, AMeshUnderAMirroredUnevenlyScaledGroupLandsOnItsStoredPoints
 
 // ---- Meshes under one-key hierarchies of groups ----
 
-// A hierarchy of groups (dummies), outermost first, holding one mesh keyed with
-// `child` about `pivot`: every track has one key, so the pose at any frame is
-// the pose the file stores. The mesh's stored points and object frame are worked
-// out here in double from the keys; posed, it must land on them.
-struct Hierarchy {
-  std::vector<NodeKeys> groups;
-  NodeKeys child;
-  Point pivot;
-};
-
-const std::vector<Point> kOwnPoints = {{0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {0, 0, 25}, {100, 50, 25}, {-30, 20, -40}};
-
-Scene3dsFile HierarchyFile(const Hierarchy& h, std::vector<Point>* stored) {
-  Affine frame = Translation({0, 0, 0});
-  for (const NodeKeys& group : h.groups) frame = Multiply(frame, NodeMatrix(group));
-  frame = Multiply(Multiply(frame, NodeMatrix(h.child)), Translation({-h.pivot[0], -h.pivot[1], -h.pivot[2]}));
-
-  Mesh3ds mesh = Box();
-  mesh.points.clear();
-  stored->clear();
-  for (const Point& p : kOwnPoints) {
-    stored->push_back(Apply(frame, p));
-    mesh.points.push_back({float(stored->back()[0]), float(stored->back()[1]), float(stored->back()[2])});
-  }
-  mesh.faces = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}};
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 3; ++row) mesh.matrix.push_back(float(frame[row][column]));
-  }
-  Scene3dsFile file;
-  file.objects = {mesh};
-  for (size_t i = 0; i < h.groups.size(); ++i) {
-    Node3ds dummy{.nodeId = int(i), .name = "$$$DUMMY", .parent = int16_t(int(i) - 1),
-                  .instanceName = "Group" + std::to_string(i)};
-    KeyNode3ds(dummy, h.groups[i]);
-    file.nodes.push_back(dummy);
-  }
-  Node3ds held{.nodeId = int(h.groups.size()), .name = "Box", .parent = int16_t(int(h.groups.size()) - 1),
-               .hasPivot = true, .pivot = {float(h.pivot[0]), float(h.pivot[1]), float(h.pivot[2])}};
-  KeyNode3ds(held, h.child);
-  file.nodes.push_back(held);
-  return file;
-}
-
 class HierarchyPose : public WrittenPose {
  protected:
   // Loads `h` and checks, at the first and a later frame, that every posed point
@@ -295,6 +196,7 @@ struct HalfTurnCase {
   Point scaleSigns;       // the groups' scales: these signs on uneven sizes
   int depth;              // groups above the mesh
   double writtenLength;   // of the groups' axes as the file writes them
+  bool storedMirrored;    // the mesh stored as a mirrored object
 };
 
 std::string CaseName(const HalfTurnCase& c) {
@@ -304,7 +206,8 @@ std::string CaseName(const HalfTurnCase& c) {
   name += c.angle == kPi ? "_half" : "_nearhalf";
   name += "_scale" + sign(c.scaleSigns[0]) + sign(c.scaleSigns[1]) + sign(c.scaleSigns[2]);
   name += "_depth" + std::to_string(c.depth);
-  return name + "_axislength" + std::to_string(int(std::lround(c.writtenLength * 1000)));
+  name += "_axislength" + std::to_string(int(std::lround(c.writtenLength * 1000)));
+  return name + (c.storedMirrored ? "_storedmirrored" : "");
 }
 
 void PrintTo(const HalfTurnCase& c, std::ostream* out) { *out << CaseName(c); }
@@ -317,7 +220,9 @@ std::vector<HalfTurnCase> HalfTurnCases() {
     for (const double angle : {kPi, kPi - 4e-7}) {
       for (const Point& sign : signs) {
         for (const int depth : {1, 2}) {
-          for (const double length : {1.0, 0.993, 1.012}) cases.push_back({axis, angle, sign, depth, length});
+          for (const double length : {1.0, 0.993, 1.012}) {
+            for (const bool mirrored : {false, true}) cases.push_back({axis, angle, sign, depth, length, mirrored});
+          }
         }
       }
     }
@@ -329,8 +234,9 @@ class HalfTurnPose : public HierarchyPose, public ::testing::WithParamInterface<
 
 // As an exporter writes a mirrored group: the sizes of the report that found it
 // (-1.4805, -0.556, -0.5559 at x = -0.027), here with every axis and sign, and
-// the group's axis written at unit length or, as such exporters write it after
-// taking the mirrored frame apart, a little shorter or longer.
+// the group's axis written at unit length or a little shorter or longer, and the
+// mesh stored as it was keyed or, as 3D Studio stores a mirrored object, in a
+// frame mirrored in its own x.
 TEST_P(HalfTurnPose, AMeshUnderHalfTurnedMirroredGroupsLandsOnItsStoredPoints) {
   const HalfTurnCase& c = GetParam();
   const Point sizes[] = {{1.4805, 0.556, 0.5559}, {0.7, 1.9, 1.1}};
@@ -346,6 +252,7 @@ TEST_P(HalfTurnPose, AMeshUnderHalfTurnedMirroredGroupsLandsOnItsStoredPoints) {
   }
   h.child = {{10, 20, 30}, {1, 1, 1}, 40 * kDegree, {0, 0.6, 0.8}};
   h.pivot = {3, 4, 5};
+  h.storedMirrored = c.storedMirrored;
   ExpectOnStoredPoints(h, 1e-4);
 }
 
@@ -355,42 +262,12 @@ INSTANTIATE_TEST_SUITE_P(EveryAxisAndSign, HalfTurnPose, ::testing::ValuesIn(Hal
 // Random one-key hierarchies: 1 to 4 levels (the last the mesh), random pivots,
 // scales with negative components, rotations about random axes of random angles,
 // exact half turns and turns within 1e-6 of one among them, half the axes
-// written up to 2% off unit length.
+// written up to 2% off unit length, half the meshes stored mirrored.
 TEST_F(HierarchyPose, EveryRandomOneKeyHierarchyLandsOnItsStoredPoints) {
   std::mt19937 random(20261214);
-  std::uniform_real_distribution<double> unit(-1, 1);
-  auto size = [&] {
-    const double magnitude = 0.3 + 1.7 * std::fabs(unit(random));
-    return unit(random) < -0.3 ? -magnitude : magnitude;
-  };
-  auto axis = [&] {
-    Point a;
-    double length = 0;
-    do {
-      a = {unit(random), unit(random), unit(random)};
-      length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    } while (length < 0.1);
-    return Point{a[0] / length, a[1] / length, a[2] / length};
-  };
-  auto angle = [&] {
-    switch (random() % 3) {
-      case 0: return kPi;
-      case 1: return kPi - 1e-6 * std::fabs(unit(random));
-      default: return kPi * unit(random);
-    }
-  };
-  auto writtenLength = [&] { return random() % 2 == 0 ? 1.0 : 1.0 + 0.02 * unit(random); };
-  auto keys = [&] {
-    return NodeKeys{{20 * unit(random), 20 * unit(random), 20 * unit(random)}, {size(), size(), size()}, angle(), axis(),
-                    writtenLength()};
-  };
   for (int trial = 0; trial < 200; ++trial) {
-    Hierarchy h;
-    const int groups = int(random() % 4);
-    for (int level = 0; level < groups; ++level) h.groups.push_back(keys());
-    h.child = keys();
-    h.pivot = {10 * unit(random), 10 * unit(random), 10 * unit(random)};
-    SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(groups) + " groups");
+    const Hierarchy h = RandomHierarchy(random);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(h.groups.size()) + " groups");
     // Four levels of single-precision products and the inverse of a slanted
     // frame: looser than one level, and still far inside the 2-3% of a fault.
     ExpectOnStoredPoints(h, 1e-3);
