@@ -1,8 +1,9 @@
 // What the archive fuzz targets share: the bytes are written as the archive
 // "fuzz.vnt" in a scratch folder and opened through XF. Whatever the bytes, XF
-// must neither crash nor read outside them; and when the archive tools can take
-// the archive apart, XF must find every file in it with the same content (the
-// two readers agree).
+// must neither crash nor read outside them; when its directory can be read, XF
+// must serve every entry of it that lies inside the archive, whatever is wrong
+// with the others; and when the archive tools can take the archive apart, XF
+// must find every file in it with the same content (the two readers agree).
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,33 @@ inline void TryFixedNames() {
   }
 }
 
+// The top directory's entries when XF can read it (none otherwise).
+inline std::vector<xda::Entry> TopEntries(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < xda::kHeaderSize) return {};
+  const auto header = xda::ParseHeader(bytes.data());
+  if (!header || !xda::DirectoryFits(*header, bytes.size())) return {};
+  return xda::ParseDirectory(*header, bytes.data() + header->directoryOffset);
+}
+
+// A damaged entry costs only itself: every entry of the top directory that XF
+// can name (the first of equal names, none empty or with a folder separator)
+// and that lies inside the archive opens with its own bytes.
+inline void CheckIntactEntriesServe(const std::vector<uint8_t>& bytes) {
+  const std::vector<xda::Entry> entries = TopEntries(bytes);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const xda::Entry& entry = entries[i];
+    bool nameable = !entry.name.empty() && entry.name.find_first_of("\\/") == std::string::npos &&
+                    entry.name != "." && entry.name != "..";
+    for (size_t j = 0; j < i && nameable; ++j) nameable = !xda::SameName(entries[j].name, entry.name);
+    if (!nameable || xda::CheckPlacement(entry, bytes.size(), false) != xda::PlacementFault::kNone) continue;
+    const int handle = XF_OpenPath(("fuzz\\" + entry.name).c_str());
+    if (handle == 0) std::abort();
+    const auto data = bytes.begin() + entry.offset;
+    if (ReadThroughXf(handle) != std::vector<uint8_t>(data, data + entry.size)) std::abort();
+    XF_Close(handle);
+  }
+}
+
 // Writes `bytes` as "fuzz.vnt", reads it through XF and compares with the tools.
 inline void OpenArchive(const std::vector<uint8_t>& bytes) {
   static const ScratchFolder folder("xf", ScratchFolder::kAsCurrentFolder);
@@ -65,6 +93,7 @@ inline void OpenArchive(const std::vector<uint8_t>& bytes) {
   std::string error;
   if (!WriteWholeFile("fuzz.vnt", bytes, &error)) std::abort();
   TryFixedNames();
+  CheckIntactEntriesServe(bytes);
   std::vector<XdaItem> items;
   if (DecodeXda(bytes, &items, &error)) {
     int folders = 0;
