@@ -70,6 +70,7 @@ const std::vector<std::string>& ReviewKeyLines() {
       "Home             the start of the show",
       ".                while paused: one picture (1/60 s) on",
       "L                loop this order; again on another order: loop the range; again: stop",
+      "R                read the data again from disk and start this order anew",
       "F1               this overlay on / off",
       "F12              the picture into vantaris-NNNN.png in the working folder",
       "Alt+Enter        fullscreen / window",
@@ -148,6 +149,7 @@ bool Review::HandleKey(uint32_t message, uint64_t key, int64_t lParam) {
     case platform::kKeyHome: Seek(0); return true;
     case platform::kKeyPeriod: engine_.StepFrame(); return true;
     case platform::kKeyL: PressLoop(); return true;
+    case platform::kKeyR: Reload(); return true;
     case platform::kKeyF1: overlay_ = !overlay_; return true;
     case platform::kKeyF12: screenshotAsked_ = true; return true;
     default: return false;
@@ -158,9 +160,23 @@ int Review::CurrentOrder() const { return engine_.Position() >> 16; }
 
 void Review::Seek(int order) {
   const bool looped = engine_.LoopFirst() >= 0;
-  loopKey_.Seek();
   const int32_t reached = engine_.SeekToOrder(std::max(order, 0));
+  if (!engine_.DataProblem().empty()) {
+    Log("stays at " + PositionText(engine_.Position()) + ": " + engine_.DataProblem());
+    return;
+  }
+  loopKey_.Seek();
   Log(Format("at order %d", reached >> 16) + (looped ? " (loop off)" : ""));
+}
+
+void Review::Reload() {
+  const bool looped = engine_.LoopFirst() >= 0;
+  if (!engine_.ReloadData()) {
+    Log("kept the data it had, at " + PositionText(engine_.Position()) + ": " + engine_.DataProblem());
+    return;
+  }
+  loopKey_.Seek();
+  Log(Format("read the data again, at order %d", engine_.Position() >> 16) + (looped ? " (loop off)" : ""));
 }
 
 void Review::SeekBack() {

@@ -6,13 +6,17 @@
 //   .           while paused: one picture (1/60 s) on
 //   L           loop the current order; again on another order: loop the range
 //               between them; once more: stop looping
+//   R           read the data (the tune, the pictures, the scenes) again from
+//               disk and start the current order anew, as a seek does; when a
+//               file cannot be read whole the show goes on with the data it had
 //   F1          the overlay: position, clock, pictures a second with a graph of
 //               the frame times, the running stages, the keys
 //   F12         the picture (without the overlay) into vantaris-NNNN.png in the
 //               working folder, never overwriting, written beside the show
 //   Alt+Enter   fullscreen <-> window
-// Each seek, pause and loop change writes one line to standard error
-// ("vantaris: paused at 12:32", "vantaris: at order 13") for scripts to follow.
+// Each seek, pause, loop change and reload writes one line to standard error
+// ("vantaris: paused at 12:32", "vantaris: at order 13", "vantaris: read the
+// data again, at order 13") for scripts to follow.
 // With VANTARIS_REPORT_OBJECTS=SECONDS in the environment, a line every SECONDS
 // tells where the show stands and the OpenGL objects alive ("vantaris: alive at
 // 12:32: 31 textures, 12 display lists, 0 buffers"), for a long run to show
@@ -78,6 +82,7 @@ class Review : public ShowExtras {
   void SeekBack();
   void TogglePause();
   void PressLoop();
+  void Reload();
   void Log(const std::string& line);
   int CurrentOrder() const;
   void BeforeShow() override;

@@ -1,11 +1,15 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "base/error_report.h"
 #include "engine/fast_forward.h"
+#include "gfx/texture.h"
 #include "gfx/view.h"
+#include "io/xf.h"
 #include "platform/audio.h"
 #include "platform/freed_memory.h"
 #include "stages/credits_stage.h"
@@ -21,6 +25,14 @@ constexpr int kFatal = 1;
 // The steps in which the stages are brought to a later starting order: as
 // often as a screen shows pictures.
 constexpr FrameRate kFastForwardRate{60, 1};
+
+// The first of `pictures` that is not among `before`; empty when there is none.
+std::string FirstNewOne(const std::vector<std::string>& pictures, const std::vector<std::string>& before) {
+  for (const std::string& picture : pictures) {
+    if (std::find(before.begin(), before.end(), picture) == before.end()) return picture;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -80,7 +92,9 @@ void Engine::Start() {
     return;
   }
   ResetStageMemory();
+  TakeUnreadPictures();  // from before the show: not the stages' business
   const int ready = demo->Init();
+  unreadPictures_ = TakeUnreadPictures();
   if (ready < 0) {
     ReportResult(ready, kFatal, "Engine", 109);
     return;
@@ -120,7 +134,7 @@ void Engine::Advance() {
   positionReadAt_ = now;
   int32_t position = MusicPosition(audio::ChannelGetPositionAhead(music->music, SeenAfter()));
   // The music turned round in its loop: the stages go back with it.
-  if (loopFirst_ >= 0 && position < lastPosition_ && !FollowLoopTurn(&position)) return;
+  if (loopFirst_ >= 0 && position < lastPosition_) FollowLoopTurn(&position);
   shownTime_ = timer->currentTime;
   lastPosition_ = position;
   demo->Update(shownTime_, position);
@@ -142,11 +156,14 @@ void Engine::RecentMedian::Note(double value) {
   median_ = *middle;
 }
 
-bool Engine::FollowLoopTurn(int32_t* position) {
+void Engine::FollowLoopTurn(int32_t* position) {
   const float turnedAt = timer->currentTime;
   int32_t reached = 0;
-  const int64_t first = RenewStagesAt(loopFirst_, &reached);
-  if (first < 0) return false;
+  const int64_t first = RenewStagesAt(loopFirst_, *music, &reached);
+  if (first < 0) {
+    std::fprintf(stderr, "vantaris: the loop went round on the data it had: %s\n", dataProblem_.c_str());
+    return;
+  }
   // The music played on meanwhile (unless paused): the clock keeps up with it.
   float late = 0.0f;
   if (!paused_) {
@@ -155,7 +172,6 @@ bool Engine::FollowLoopTurn(int32_t* position) {
   }
   RestartClockAt(static_cast<float>(kFastForwardRate.TimeAt(first)) + late);
   *position = MusicPosition(audio::ChannelGetPosition(music->music));
-  return true;
 }
 
 void Engine::RestartClockAt(float time) {
@@ -179,22 +195,44 @@ void Engine::StepFrame() {
   updatePending_ = true;
 }
 
-int32_t Engine::SeekToOrder(int order) {
+int32_t Engine::SeekToOrder(int order) { return BringShowTo(order, nullptr); }
+
+bool Engine::ReloadData() {
+  if (state != kRun) return false;
+  // An archive rewritten since it was read has other offsets now.
+  XF_ForgetArchives();
+  auto tune = std::make_unique<MusicPlayer>();
+  const int loaded = tune->Load(kMusicFile);
+  if (loaded != 0) {
+    dataProblem_ = std::string(kMusicFile) + " cannot be read whole";  // its reader said why
+    return false;
+  }
+  BringShowTo(lastPosition_ >> 16, std::move(tune));
+  return dataProblem_.empty();
+}
+
+int32_t Engine::BringShowTo(int order, std::unique_ptr<MusicPlayer> tune) {
   if (state != kRun) return lastPosition_;
-  const int last = std::max(audio::MusicOrderCount(music->music) - 1, 0);
-  SetLoop(-1, -1);
+  const MusicPlayer& guide = tune ? *tune : *music;
+  const int last = std::max(audio::MusicOrderCount(guide.music) - 1, 0);
   // Silence while the stages are brought there.
   if (!paused_) music->Command(MusicPlayer::kPauseResume);
   int32_t reached = 0;
-  const int64_t first = RenewStagesAt(std::clamp(order, 0, last), &reached);
-  if (first < 0) return lastPosition_;
-  audio::ChannelSetPosition(music->music, reached >> 16, reached & 0xFFFF);
-  RestartClockAt(static_cast<float>(kFastForwardRate.TimeAt(first)));
-  lastPosition_ = reached;
+  const int64_t first = RenewStagesAt(std::clamp(order, 0, last), guide, &reached);
+  if (first >= 0) {
+    if (tune) {
+      music = std::move(tune);  // the old tune is unloaded
+      music->Command(MusicPlayer::kCue);
+    }
+    SetLoop(-1, -1);
+    audio::ChannelSetPosition(music->music, reached >> 16, reached & 0xFFFF);
+    RestartClockAt(static_cast<float>(kFastForwardRate.TimeAt(first)));
+    lastPosition_ = reached;
+    // A paused show still shows the first picture there.
+    updatePending_ = paused_;
+  }
   if (!paused_) music->Command(MusicPlayer::kPauseResume);
-  // A paused show still shows the first picture there.
-  updatePending_ = paused_;
-  return reached;
+  return lastPosition_;
 }
 
 void Engine::ToggleFullscreen() {
@@ -210,16 +248,28 @@ void Engine::SetLoop(int first, int last) {
   audio::ChannelSetLoop(music->music, loopFirst_, loopLast_);
 }
 
-bool Engine::RenewStages() {
+int Engine::RenewStages() {
+  TakeUnreadPictures();  // told already, when they were missed
+  auto fresh = std::make_unique<DemoStage>();
+  SeedNextCreditsInit(randomSeed_);
+  const int ready = fresh->Init();
+  std::vector<std::string> unread = TakeUnreadPictures();
+  const std::string missed = FirstNewOne(unread, unreadPictures_);
+  if (ready < 0 || !missed.empty()) {
+    fresh->ReleaseGLObjects();
+    fresh->Free();
+    dataProblem_ = ready < 0 ? std::string("the effects cannot start: ") + ResultMessage(ready)
+                             : missed + " cannot be read whole";
+    return ready < 0 ? ready : E_FAIL_CODE;
+  }
   demo->ReleaseGLObjects();
   demo->Free();
-  demo.reset();
+  // Put back as at program start, for the fresh tree's first Update.
   ResetStageMemory();
-  demo = std::make_unique<DemoStage>();
-  SeedNextCreditsInit(randomSeed_);
-  const int ready = demo->Init();
-  if (ready < 0) ReportResult(ready, kFatal, "Engine", 109);
-  return ready >= 0;
+  demo = std::move(fresh);
+  unreadPictures_ = std::move(unread);
+  dataProblem_.clear();
+  return ready;
 }
 
 bool Engine::RehearseDrawing() {
@@ -241,32 +291,30 @@ bool Engine::RehearseDrawing() {
                 demo->Render();
               });
   display->EndUnseenDrawing();
-  return RenewStages();
+  const int renewed = RenewStages();
+  if (renewed < 0) ReportResult(renewed, kFatal, "Engine", 109);
+  return renewed >= 0;
 }
 
-int64_t Engine::RenewStagesAt(int order, int32_t* reached) {
-  if (!RenewStages()) {
-    state = kStop;
-    return -1;
+int64_t Engine::RenewStagesAt(int order, const MusicPlayer& tune, int32_t* reached) {
+  int64_t first = -1;
+  {
+    // A private copy of the tune, never heard, tells the positions on the way;
+    // made from the tune in memory, so a file being rewritten cannot stop it.
+    MusicPlayer guide;
+    const int copied = guide.LoadCopyOf(tune);
+    if (copied != 0) {
+      dataProblem_ = std::string("the tune cannot be followed: ") + ResultMessage(copied);
+      return -1;
+    }
+    if (RenewStages() < 0) return -1;
+    guide.Command(MusicPlayer::kCue);
+    first = UpdateAlong(*demo, guide.music, order, kFastForwardRate, reached);
   }
-  const int64_t first = UpdateAlongGuide(order, reached);
   // The old tree's pictures, the buffers the new one decoded its own in and
   // the guide's tune are freed by now: their pages go back to the system.
   platform::ReturnFreedMemory();
   return first;
-}
-
-int64_t Engine::UpdateAlongGuide(int order, int32_t* reached) {
-  // A private copy of the tune, never heard, tells the positions on the way.
-  MusicPlayer guide;
-  const int loaded = guide.Load(kMusicFile);
-  if (loaded != 0) {
-    ReportResult(loaded, kFatal, "Engine", 104);
-    state = kStop;
-    return -1;
-  }
-  audio::MusicCue(guide.music);
-  return UpdateAlong(*demo, guide.music, order, kFastForwardRate, reached);
 }
 
 void Engine::Stop() {

@@ -18,13 +18,21 @@
 // start of any order (a fresh stage tree brought there unseen, exactly as a show
 // started there has it, and the music going on from there), and looped over a
 // range of orders (the music turns round without a gap, the stages are brought
-// back to the loop's start at each turn).
+// back to the loop's start at each turn), and its data read again from disk.
+//
+// Every one of these gives up the stage tree for a fresh one, whose pictures and
+// scenes are read from disk again. The fresh tree is loaded whole before it
+// replaces the old one, and it does not when a file could not be read whole
+// (half-written while it was read, or broken): the show then goes on with the
+// tree it had, where it was, and DataProblem says why.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "display/gl_display.h"
 #include "engine/demo_stage.h"
@@ -81,6 +89,13 @@ class Engine : public platform::MessageHandler {
   // Brings the show to the start of music order `order` (kept inside the song)
   // and returns the position reached; a pause stays. Any loop ends.
   int32_t SeekToOrder(int order);
+  // Reads the tune and every stage's files again from disk (archives too) and
+  // brings the show to the start of the current order, as SeekToOrder does.
+  // False when the data on disk could not be read whole: nothing changed.
+  bool ReloadData();
+  // Why the last seek, loop turn or reload kept the stage tree it had; empty
+  // when it did not.
+  const std::string& DataProblem() const { return dataProblem_; }
   // Loops the orders `first` to `last`; `first` below 0 ends the loop.
   void SetLoop(int first, int last);
   int LoopFirst() const { return loopFirst_; }
@@ -117,18 +132,22 @@ class Engine : public platform::MessageHandler {
   // picture of every order drawn where no pixel shows, before the stage tree
   // is renewed for the show. False after a fatal report.
   bool RehearseDrawing();
-  // Gives up the stage tree for a fresh one, initialised; false after a fatal report.
-  bool RenewStages();
-  // Gives up the stage tree for a fresh one brought unseen to the first picture
-  // of `order`, as a show started there has it; sets `*reached` to the music
-  // position there and returns the picture's index (-1 after a fatal report).
-  int64_t RenewStagesAt(int order, int32_t* reached);
-  // Brings the fresh tree along a private copy of the tune to `order`; as
-  // RenewStagesAt.
-  int64_t UpdateAlongGuide(int order, int32_t* reached);
+  // Replaces the stage tree with a fresh one, initialised, unless that one's
+  // Init failed or it missed a picture the old tree had read whole: then the
+  // old tree stays and dataProblem_ says why. The Init's result, or E_FAIL for
+  // a missed picture.
+  int RenewStages();
+  // Renews the stage tree and brings the fresh one unseen along a private copy
+  // of `tune` to the first picture of `order`, as a show started there has it;
+  // sets `*reached` to the music position there and returns the picture's
+  // index, or -1 when the old tree stays.
+  int64_t RenewStagesAt(int order, const MusicPlayer& tune, int32_t* reached);
+  // SeekToOrder, and with `tune` that tune replacing the one playing.
+  int32_t BringShowTo(int order, std::unique_ptr<MusicPlayer> tune);
   void RestartClockAt(float time);
-  // The stages brought back to the loop's first order; false after a fatal report.
-  bool FollowLoopTurn(int32_t* position);
+  // The stages brought back to the loop's first order (or, when the fresh tree
+  // cannot be made, the old one going on, with a line on standard error).
+  void FollowLoopTurn(int32_t* position);
   // Notes the time from reading the music position to the shown picture.
   void NoteShowDelay();
   // The moment, seconds after the position is read, that the picture drawn
@@ -170,4 +189,8 @@ class Engine : public platform::MessageHandler {
   std::chrono::steady_clock::time_point positionReadAt_;
   int loopFirst_ = -1;
   int loopLast_ = -1;
+  // The pictures the stage tree could not read when it was made: a fresh tree
+  // that misses only these is as good as the one it replaces.
+  std::vector<std::string> unreadPictures_;
+  std::string dataProblem_;
 };

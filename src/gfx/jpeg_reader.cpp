@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "gfx/texture_layers.h"
 #include "io/xf.h"
 
 namespace {
@@ -29,9 +30,12 @@ JpegReader::JpegReader(int handle, const char* name) {
 }
 
 JpegReader::~JpegReader() {
-  if (!errors_.failed && errors_.firstWarning[0] != '\0') {
+  const bool warned = errors_.firstWarning[0] != '\0';
+  if (!errors_.failed && warned) {
     std::fprintf(stderr, "LoadTexture: '%s': %s\n", errors_.name, errors_.firstWarning);
   }
+  // A warning is a picture cut short or damaged: decoded, but not as it was made.
+  if (errors_.failed || warned) NoteUnreadPicture(errors_.name);
   // Safe in every state: before creation, after an error, after finishing.
   jpeg_destroy_decompress(&info_);
 }

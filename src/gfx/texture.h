@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/gl.h"
 
@@ -35,8 +37,9 @@ enum AlphaMode : int {
 constexpr int kMipmapAverage = -1;   // whole chain by 2 x 2 averaging
 constexpr int kMipmapDecimate = -2;  // whole chain by taking every second pixel
 
-// Returns the texture name, or 0 when the picture could not be loaded. The new
-// texture is left bound to GL_TEXTURE_2D. `alphaFile` is used only with
+// Returns the texture name, or 0 when the picture could not be loaded (the
+// texture name made for it is deleted again). The new texture is left bound to
+// GL_TEXTURE_2D. `alphaFile` is used only with
 // kAlphaPicture; `size` may be null.
 GLuint LoadTexture(const char* colourFile, const char* alphaFile, int level, int alphaMode,
                    TextureSize* size, GLint wrap, GLint minFilter, GLint magFilter);
@@ -46,3 +49,10 @@ GLuint LoadTexture(const char* colourFile, const char* alphaFile, int level, int
 // none, as the show was made. The display sets it where the driver has the
 // extension.
 void SetTextureAnisotropy(float degree);
+
+// The pictures that could not be read whole since the last call, by file name,
+// in the order met: a colour picture that is missing or does not decode to its
+// end, an alpha picture that is there but does not. A picture read while it is
+// being rewritten is one of them: the show's renewals keep the pictures they
+// had rather than take it.
+std::vector<std::string> TakeUnreadPictures();

@@ -29,6 +29,9 @@ struct TextureFile {
 // glGenTextures, bind to GL_TEXTURE_2D, then wrap S and T, mag and min filters.
 GLuint CreateTextureObject(GLint wrap, GLint magFilter, GLint minFilter);
 
+// Adds `name` to what TakeUnreadPictures (texture.h) gives.
+void NoteUnreadPicture(const char* name);
+
 // Opens the files through XF, uploads into the bound texture, closes them.
 // `alphaFile` may be null; an alpha file that doesn't open is simply absent.
 // 1 on success, 0 when the colour picture could not be loaded.

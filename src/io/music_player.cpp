@@ -4,8 +4,10 @@
 // Memory: the packed size must fit in the file after the header, and the
 // unpacked size must be one deflate can reach from that many bytes (at most
 // about 1032 to 1), both before either buffer is allocated; the payload is
-// freed before the module goes to the audio layer. There libopenmpt parses the
-// module, a copy of its own; the music fuzzers hold what it makes of any
+// freed before the module goes to the audio layer. The unpacked module is kept
+// (shared with the copies LoadCopyOf makes), so that the show's unheard copies
+// of its tune never read a file that may have changed since. libopenmpt parses
+// the module, a copy of its own; the music fuzzers hold what it makes of any
 // module to their limits (no allocation over 1 GB, 2 GB resident in all).
 #include "io/music_player.h"
 
@@ -105,6 +107,7 @@ constexpr Transition kCommandTable[] = {
     {MusicPlayer::kPlay, MusicPlayer::kPaused, audio::MusicPlay, MusicPlayer::kPlaying},
     {MusicPlayer::kPauseResume, MusicPlayer::kPlaying, audio::ChannelPause, MusicPlayer::kPaused},
     {MusicPlayer::kPauseResume, MusicPlayer::kPaused, audio::ChannelResume, MusicPlayer::kPlaying},
+    {MusicPlayer::kCue, MusicPlayer::kStopped, audio::MusicCue, MusicPlayer::kPaused},
 };
 
 // The reason goes to standard error with the file's name, so the user learns
@@ -128,13 +131,24 @@ int MusicPlayer::Load(const char* fileName) {
   const Outcome read = ReadModule(handle, &module, &unpackedSize);
   XF_Close(handle);
   if (read.code != kResultOk) return Told(fileName, read);
+  return Hand(fileName, std::move(module), unpackedSize);
+}
+
+int MusicPlayer::LoadCopyOf(const MusicPlayer& other) {
+  if (!other.module_) return E_FAIL_CODE;
+  return Hand("the tune's copy", other.module_, other.moduleSize_);
+}
+
+int MusicPlayer::Hand(const char* fileName, std::shared_ptr<const uint8_t[]> module, uint32_t size) {
   // A second load replaces the first tune rather than losing its handle.
   if (state != kNone) Command(kUnload);
-  music = audio::MusicLoad(module.get(), unpackedSize);
+  music = audio::MusicLoad(module.get(), size);
   if (music == 0) {
     const int code = audio::ErrorGetCode();
     return Told(fileName, {code != 0 ? code : E_FAIL_CODE, RefusalReason(code)});
   }
+  module_ = std::move(module);
+  moduleSize_ = size;
   state = kStopped;
   return kResultOk;
 }

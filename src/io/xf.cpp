@@ -218,7 +218,9 @@ bool XF_Close(int handle) {
   return true;
 }
 
+void XF_ForgetArchives() { XfForgetArchives(); }
+
 void XF_Shutdown() {
   for (int handle = 1; handle <= kHandleCount; ++handle) XF_Close(handle);
-  XfForgetArchives();
+  XF_ForgetArchives();
 }

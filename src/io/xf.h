@@ -57,6 +57,11 @@ FILE* XF_GetStream(int handle);
 // True when an open handle was closed.
 bool XF_Close(int handle);
 
+// Forgets every archive read so far, so that the next open reads each one's
+// header and directory from disk again (it may have been rewritten since), and
+// tells its damage again; open handles go on reading what they opened.
+void XF_ForgetArchives();
+
 // Closes every handle and forgets every archive read so far, as at the end of
 // the run; the search list stays. Tests use it to start from a clean table.
 void XF_Shutdown();

@@ -51,6 +51,7 @@ enum : uint64_t {
   kKeyLeft = 0x25,
   kKeyRight = 0x27,
   kKeyL = 0x4C,
+  kKeyR = 0x52,
   kKeyF1 = 0x70,
   kKeyF12 = 0x7B,
   kKeyPeriod = 0xBE,

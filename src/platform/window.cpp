@@ -71,7 +71,7 @@ constexpr KeyCode kKeys[] = {
     {SDLK_PAGEDOWN, kKeyPageDown}, {SDLK_HOME, kKeyHome}, {SDLK_LEFT, kKeyLeft},
     {SDLK_RIGHT, kKeyRight},   {SDLK_l, kKeyL},             {SDLK_F1, kKeyF1},
     {SDLK_F12, kKeyF12},       {SDLK_PERIOD, kKeyPeriod},   {SDLK_KP_PERIOD, kKeyPeriod},
-    {SDLK_RETURN, kKeyReturn}, {SDLK_KP_ENTER, kKeyReturn},
+    {SDLK_RETURN, kKeyReturn}, {SDLK_KP_ENTER, kKeyReturn}, {SDLK_r, kKeyR},
 };
 
 // A key the shell knows becomes a key message; with Alt held only Enter does,

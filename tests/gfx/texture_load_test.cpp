@@ -321,6 +321,56 @@ TEST_F(LoadTextureTest, ADamagedFileGivesZeroWithOneLineNamingItAndTheShowGoesOn
   }
 }
 
+// What a renewed show reads to tell a whole picture from one being rewritten:
+// every picture that was missing, damaged or cut short, by name, once per load.
+TEST_F(LoadTextureTest, ThePicturesNotReadWholeAreGivenByName) {
+  const Bytes whole = Jpeg(Gradient(64, 64), 64, 64);
+  Write("good.jpg", whole);
+  Write("cut.jpg", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+  Write("garbage.jpg", Bytes(3000, 0x5A));
+  Write("grey.jpg", Jpeg(GreyGradient(64, 64), 64, 64, 1));
+  Write("bad_alpha.jpg", Bytes(500, 0xFF));
+  const struct {
+    const char* colour;
+    const char* alpha;
+    std::vector<std::string> unread;
+  } cases[] = {
+      {"good.jpg", nullptr, {}},
+      {"good.jpg", "grey.jpg", {}},
+      {"good.jpg", "absent.jpg", {}},  // no alpha picture is no fault
+      {"absent.jpg", nullptr, {"absent.jpg"}},
+      {"cut.jpg", nullptr, {"cut.jpg"}},
+      {"garbage.jpg", nullptr, {"garbage.jpg"}},
+      {"good.jpg", "bad_alpha.jpg", {"bad_alpha.jpg"}},
+  };
+  TakeUnreadPictures();
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    Load(c.colour, c.alpha != nullptr ? kAlphaPicture : kAlphaNone, 0, c.alpha);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TakeUnreadPictures(), c.unread) << c.colour << " with " << (c.alpha ? c.alpha : "no alpha");
+  }
+}
+
+// Counts the texture names in use among the first thousands.
+static int TexturesAlive() {
+  int alive = 0;
+  for (GLuint name = 1; name <= 4096; ++name) alive += glIsTexture(name) ? 1 : 0;
+  return alive;
+}
+
+TEST_F(LoadTextureTest, AFailedLoadLeavesNoTextureBehind) {
+  Write("garbage.jpg", Bytes(3000, 0x5A));
+  const int before = TexturesAlive();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Load("absent.jpg"), 0u);
+    EXPECT_EQ(Load("garbage.jpg"), 0u);
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TexturesAlive(), before);
+}
+
 TEST_F(LoadTextureTest, AFileCutInItsPictureDataLoadsWithOneWarning) {
   const Bytes whole = Jpeg(Gradient(64, 64), 64, 64);
   Write("cut.jpg", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));

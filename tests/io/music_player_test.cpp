@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,38 @@ TEST_F(MusicPlayerCommandTest, SecondLoadReplacesTheFirstTune) {
   EXPECT_NE(player_.music, first);
   audio::MusicPlay(first);
   EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorHandle) << "the first tune was freed";
+}
+
+TEST_F(MusicPlayerCommandTest, CueStartsPausedAtTheBeginningInSilence) {
+  player_.Command(MusicPlayer::kCue);
+  EXPECT_EQ(player_.state, MusicPlayer::kPaused);
+  std::vector<int16_t> samples(2 * kTestRowFrames * audio::kChannels, 1);
+  audio::RenderOffline(samples.data(), 2 * kTestRowFrames);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), 0), static_cast<long>(samples.size()));
+  EXPECT_EQ(Position(), Packed(0, 0));
+  player_.Command(MusicPlayer::kCue);  // only from stopped
+  EXPECT_EQ(player_.state, MusicPlayer::kPaused);
+  player_.Command(MusicPlayer::kPauseResume);
+  Render(kTestRowFrames + 100);
+  EXPECT_EQ(Position(), Packed(0, 1));
+}
+
+// The show's unheard guides are copies of the tune in memory: the file may be
+// rewritten (or cut short) while the show plays.
+TEST_F(MusicPlayerCommandTest, ACopyPlaysTheSameTuneWithoutReadingTheFile) {
+  dir_.Write("res/filter.pfarc", Bytes(40, 0x5A));
+  MusicPlayer copy;
+  ASSERT_EQ(copy.LoadCopyOf(player_), 0);
+  EXPECT_EQ(copy.state, MusicPlayer::kStopped);
+  EXPECT_NE(copy.music, player_.music);
+  EXPECT_EQ(audio::MusicOrderCount(copy.music), audio::MusicOrderCount(player_.music));
+  copy.Command(MusicPlayer::kPlay);
+  Render(4 * kTestRowFrames + 100);
+  EXPECT_EQ(audio::ChannelGetPosition(copy.music), Packed(1, 0));
+  MusicPlayer empty;
+  MusicPlayer copyOfNothing;
+  EXPECT_EQ(copyOfNothing.LoadCopyOf(empty), E_FAIL_CODE);
+  EXPECT_EQ(copyOfNothing.state, MusicPlayer::kNone);
 }
 
 }  // namespace

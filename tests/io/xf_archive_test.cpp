@@ -254,3 +254,27 @@ TEST_F(XfArchiveTest, At256ArchivesTheTableIsFull) {
 }
 
 }  // namespace
+
+// The show reads its data again when asked: an archive rewritten since it was
+// first read (its entries moved) is read afresh once XF forgets what it read.
+TEST_F(XfArchiveTest, ForgettingReadsARewrittenArchiveAfresh) {
+  WriteArchive("res.vnt", {FileItem("f", "hello")});
+  ASSERT_EQ(Content("f"), "hello");
+  WriteArchive("res.vnt", {FileItem("before", "a longer entry that moves f along"), FileItem("f", "world")});
+  EXPECT_NE(Content("f"), "world") << "read without a reason to read the archive again";
+  XF_ForgetArchives();
+  EXPECT_EQ(Content("f"), "world");
+  EXPECT_EQ(Content("before"), "a longer entry that moves f along");
+}
+
+TEST_F(XfArchiveTest, ForgettingTellsADamagedArchiveAgain) {
+  Bytes bytes = ArchiveBytes({FileItem("f", "hello"), FileItem("g", "world")});
+  bytes.resize(bytes.size() - 3);
+  dir_.Write("res.vnt", bytes);
+  const auto opening = [] { Content("f"); };
+  const std::string first = StderrOf(opening);
+  EXPECT_NE(first.find("res.vnt"), std::string::npos) << first;
+  EXPECT_EQ(StderrOf(opening), "") << "told once while it stays the same";
+  XF_ForgetArchives();
+  EXPECT_EQ(StderrOf(opening), first);
+}

@@ -102,6 +102,7 @@ TEST_F(WindowEventsTest, EscAndTheReviewKeysAreDelivered) {
       {SDLK_LEFT, KMOD_NONE, platform::kMsgKeyDown, 0x25},
       {SDLK_RIGHT, KMOD_NONE, platform::kMsgKeyDown, 0x27},
       {SDLK_l, KMOD_NONE, platform::kMsgKeyDown, 0x4C},
+      {SDLK_r, KMOD_NONE, platform::kMsgKeyDown, 0x52},
       {SDLK_F1, KMOD_NONE, platform::kMsgKeyDown, 0x70},
       {SDLK_F12, KMOD_NONE, platform::kMsgKeyDown, 0x7B},
       {SDLK_PERIOD, KMOD_NONE, platform::kMsgKeyDown, 0xBE},
