@@ -271,7 +271,7 @@ TEST_F(XfArchiveTest, ForgettingTellsADamagedArchiveAgain) {
   Bytes bytes = ArchiveBytes({FileItem("f", "hello"), FileItem("g", "world")});
   bytes.resize(bytes.size() - 3);
   dir_.Write("res.vnt", bytes);
-  const auto opening = [] { Content("f"); };
+  const auto opening = [] { Content("g"); };  // the entry cut short
   const std::string first = StderrOf(opening);
   EXPECT_NE(first.find("res.vnt"), std::string::npos) << first;
   EXPECT_EQ(StderrOf(opening), "") << "told once while it stays the same";
