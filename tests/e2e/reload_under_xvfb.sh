@@ -5,9 +5,10 @@
 #   reload_under_xvfb.sh picture BIN  a picture replaced while it plays, then R: the
 #                                     new picture where it is drawn (order 40), the
 #                                     same picture as before where it is not (order 32)
-#   reload_under_xvfb.sh broken BIN   R on a half-written picture, then on a cut
-#                                     tune: each is named, the picture stays as it
-#                                     was, and the show seeks, plays and ends as ever
+#   reload_under_xvfb.sh broken BIN   R on a half-written picture, on a cut tune and
+#                                     on a cut scene, and a loop's turn on that scene:
+#                                     each is named, the picture stays as it was, and
+#                                     the show seeks, plays and ends as ever
 # A missing Xvfb, xdotool, ffmpeg or data set fails the test in one line naming
 # it; with VANTARIS_ALLOW_SKIP=1 it exits 77 instead: "skipped".
 set -uo pipefail
@@ -19,6 +20,9 @@ readonly kPicture='p/pict01_t.jpg'
 readonly kPictureName='p\pict01_t.jpg'
 readonly kDrawnAt=40
 readonly kElsewhere=32
+# The picture cube's scene, drawn from order 36 on.
+readonly kScene='3d/6scian2.3ds'
+readonly kSceneName='3d\6scian2.3ds'
 readonly kMagenta=ff00ff
 # The screenshot is drawn after its key's line: taken this long (seconds) after it.
 readonly kFrameDrawn=1
@@ -145,7 +149,18 @@ case "$scenario" in
     press_and_see space 2 "vantaris: paused at "
     grep "vantaris: paused at " "$log" | tail -1 | grep -q ":00$" && fail "the show did not play on after the refused reloads"
     grep -q "vantaris: stays at" "$log" && fail "a seek was refused"
-    echo "ok: the half-written picture and the cut tune were named and the show played on"
+    # A scene cut short: R keeps the effects it had, and so does a loop's turn.
+    cp "$data/filter.pfarc" loose/filter.pfarc
+    size=$(stat -c %s "loose/$kScene")
+    head -c $((size / 2)) "$data/$kScene" >"loose/$kScene"
+    press_and_see r 3 "vantaris: kept the data it had, at "
+    grep -q "kept the data it had, at [0-9:]*: the effects cannot start" "$log" || fail "the refusal does not say why"
+    grep -qF "$kSceneName: " "$log" || fail "the cut scene is not named"
+    press_and_see l 1 "vantaris: looping order "
+    press_and_see space 2 "vantaris: playing at "
+    wait_log_lines 1 60 "vantaris: the loop went round on the data it had: the effects cannot start" ||
+      fail "no line for the loop's turn on a cut scene"
+    echo "ok: the half-written picture, the cut tune and the cut scene were named and the show played on"
     ;;
   *)
     echo "unknown scenario $scenario"
