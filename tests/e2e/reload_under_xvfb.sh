@@ -34,15 +34,7 @@ pixels=$(realpath "$(dirname "$0")/png_pixels.py")
 
 source "$(dirname "$0")/xvfb_session.sh"
 
-if [[ -z "${INSIDE_XVFB:-}" ]]; then
-  for tool in xvfb-run xdotool ffmpeg python3; do
-    command -v "$tool" >/dev/null || missing "$tool is not installed"
-  done
-  [[ -e "$data/filter.pfarc" ]] || missing "no data set in res/ here"
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
-fi
-
-wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
+in_xvfb_with_the_data "1280x1024" "xdotool ffmpeg python3" "$0" "$@"
 
 enter_scratch_folder
 cp -r "$data" loose || fail "cannot copy the data set"

@@ -27,15 +27,7 @@ data=$(realpath res 2>/dev/null)
 
 source "$(dirname "$0")/xvfb_session.sh"
 
-if [[ -z "${INSIDE_XVFB:-}" ]]; then
-  for tool in xvfb-run xdotool xwd; do
-    command -v "$tool" >/dev/null || missing "$tool is not installed"
-  done
-  [[ -e "$data/filter.pfarc" ]] || missing "no data set in res/ here"
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${kScreen}x24 -noreset" "$0" "$@"
-fi
-
-wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
+in_xvfb_with_the_data "$kScreen" "xdotool xwd" "$0" "$@"
 
 enter_scratch_folder
 

@@ -19,6 +19,23 @@ missing() {
   exit 1
 }
 
+# The show's scripts run themselves again under a fresh Xvfb server of the
+# screen size $1: `in_xvfb_with_the_data 1280x1024 "xdotool xwd" "$0" "$@"`
+# checks first that the tools named in $2 and the data set in $data are there.
+# Under the server it returns, once the server answers.
+in_xvfb_with_the_data() {
+  local screen=$1 tools=$2 tool
+  shift 2
+  if [[ -z "${INSIDE_XVFB:-}" ]]; then
+    for tool in xvfb-run $tools; do
+      command -v "$tool" >/dev/null || missing "$tool is not installed"
+    done
+    [[ -e "$data/filter.pfarc" ]] || missing "no data set in res/ here"
+    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" "$@"
+  fi
+  wait_x_server || { echo "FAILED: the X server $DISPLAY did not answer within 30 s"; exit 1; }
+}
+
 # On a busy machine the server may not answer yet when xvfb-run hands over.
 wait_x_server() {
   for ((i = 0; i < 300; i++)); do
