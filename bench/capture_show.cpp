@@ -11,7 +11,12 @@
 //                     to real time (loading and the sound pass included);
 //   live_floor_fps    from the same capture, the pictures a second of the
 //                     slowest music order (drawing, swap and read-back, no
-//                     encoding; a table of every order is printed first);
+//                     encoding; a table of every order is printed first, with
+//                     the time of its first picture and of its slowest, so that
+//                     a picture that waits for the driver is seen at once);
+//   cue_picture_worst_ms  from the same capture, the longest time of the first
+//                     picture of an order with a flash on it (the picture the
+//                     flash shows on; the others take a few milliseconds);
 //   peak_rss_mb       that process's peak resident memory;
 //   startup_ms        from starting a process to the first picture of the show
 //                     drawn live on the offscreen surface (no dialog, the whole
@@ -22,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -33,6 +39,7 @@
 #include "io/xf.h"
 #include "platform/audio.h"
 #include "platform/window.h"
+#include "stages/flash_stage.h"
 
 namespace {
 
@@ -91,6 +98,9 @@ class TimedOutput : public NullOutput {
   struct OrderTime {
     int64_t pictures = 0;
     double seconds = 0.0;
+    double first = 0.0;    // the order's first picture
+    double slowest = 0.0;  // its slowest picture, at `slowestRow`
+    int slowestRow = 0;
   };
 
   bool Add(const CapturedPicture& picture, std::string* error) override {
@@ -98,8 +108,14 @@ class TimedOutput : public NullOutput {
     // The first picture's time is mostly loading: it is left out.
     if (previous_ > 0.0) {
       OrderTime& order = orders[picture.position >> 16];
+      const double took = now - previous_;
+      if (order.pictures == 0) order.first = took;
+      if (took > order.slowest) {
+        order.slowest = took;
+        order.slowestRow = picture.position & 0xFFFF;
+      }
       ++order.pictures;
-      order.seconds += now - previous_;
+      order.seconds += took;
     }
     previous_ = now;
     return NullOutput::Add(picture, error);
@@ -112,7 +128,8 @@ class TimedOutput : public NullOutput {
 };
 
 // Child role: the whole show into a TimedOutput. Writes one line per order,
-// "order ORDER PICTURES SECONDS", then "show SHOW_SECONDS WALL_SECONDS".
+// "order ORDER PICTURES SECONDS FIRST SLOWEST SLOWEST_ROW", then
+// "show SHOW_SECONDS WALL_SECONDS".
 int CaptureWholeShow() {
   UseDataSet();
   CaptureSettings settings;
@@ -121,7 +138,8 @@ int CaptureWholeShow() {
   if (CaptureShow(settings, output) != 0) return 1;
   const double wall = MonotonicSeconds() - start;
   for (const auto& [order, time] : output.orders) {
-    std::printf("order %d %lld %.6f\n", order, static_cast<long long>(time.pictures), time.seconds);
+    std::printf("order %d %lld %.6f %.6f %.6f %d\n", order, static_cast<long long>(time.pictures), time.seconds,
+                time.first, time.slowest, time.slowestRow);
   }
   std::printf("show %.6f %.6f\n", settings.rate.TimeAt(output.pictures), wall);
   return 0;
@@ -175,15 +193,27 @@ ChildRun RunChildOrDie(const char* role) {
   return run;
 }
 
+// The music orders that a flash starts on, as the show's flash stage holds them.
+std::set<int> FlashOrders() {
+  FlashStage flash;
+  flash.Init();
+  std::set<int> orders;
+  for (const int32_t cue : flash.cues) orders.insert(cue >> 16);
+  return orders;
+}
+
 void MeasureCaptureFigures() {
   const ChildRun capture = RunChildOrDie("whole-show");
+  const std::set<int> flashOrders = FlashOrders();
   std::istringstream lines(capture.output);
   std::string word;
   double floorFps = 1e9;
   int floorOrder = -1;
+  double worstCue = 0.0;
+  int worstCueOrder = -1;
   double showSeconds = 0.0;
   double wallSeconds = 1.0;
-  std::printf("order  pictures    fps\n");
+  std::printf("order  pictures    fps  first ms  slowest ms (row)\n");
   while (lines >> word) {
     if (word == "show") {
       lines >> showSeconds >> wallSeconds;
@@ -192,18 +222,29 @@ void MeasureCaptureFigures() {
     int order = 0;
     long long pictures = 0;
     double seconds = 0.0;
-    lines >> order >> pictures >> seconds;
+    double first = 0.0;
+    double slowest = 0.0;
+    int slowestRow = 0;
+    lines >> order >> pictures >> seconds >> first >> slowest >> slowestRow;
     const double fps = static_cast<double>(pictures) / seconds;
-    std::printf("%5d  %8lld  %5.1f\n", order, pictures, fps);
+    const bool flash = flashOrders.count(order) != 0;
+    std::printf("%5d  %8lld  %5.1f  %8.1f  %10.1f (%2d)%s\n", order, pictures, fps, first * 1e3, slowest * 1e3,
+                slowestRow, flash ? "  flash" : "");
     if (fps < floorFps) {
       floorFps = fps;
       floorOrder = order;
     }
+    if (flash && first > worstCue) {
+      worstCue = first;
+      worstCueOrder = order;
+    }
   }
-  std::printf("(the slowest order: %d; the whole show: %.1f s captured in %.1f s)\n", floorOrder, showSeconds,
-              wallSeconds);
+  std::printf("(the slowest order: %d; the slowest first picture under a flash: order %d; the whole show: %.1f s "
+              "captured in %.1f s)\n",
+              floorOrder, worstCueOrder, showSeconds, wallSeconds);
   ReportFigure("capture_realtime", showSeconds / wallSeconds, "x");
   ReportFigure("live_floor_fps", floorFps, "fps");
+  ReportFigure("cue_picture_worst_ms", worstCue * 1e3, "ms");
   ReportFigure("peak_rss_mb", capture.peakRssMb, "MB");
 
   const ChildRun startup = RunChildOrDie("startup");

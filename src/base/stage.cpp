@@ -39,6 +39,11 @@ void Stage::Update(float time, int32_t position) {
   }
 }
 
+void Stage::RenderLooksOf(int order) {
+  // A trigger that has fired reads -1.
+  if (triggerPos > 0 && triggerPos >> 16 == order) RenderEveryLook();
+}
+
 int CallUntilFailure(std::span<Stage* const> stages, int (Stage::*operation)()) {
   for (Stage* stage : stages) {
     const int result = (stage->*operation)();

@@ -38,6 +38,15 @@ class Stage {
   // stage normally lets them go in its first Update after its end; a tree given
   // up before that (the show brought to another position) calls this instead.
   virtual void ReleaseGLObjects() {}
+  // Draws what the stage will show for the first time in music order `order`,
+  // where no pixel shows and leaving the stage as it was: a driver prepares its
+  // programs for a combination of state the first time it draws with it, and a
+  // picture that has to wait for that comes late. By default: every look of a
+  // stage whose music trigger lies in that order.
+  virtual void RenderLooksOf(int order);
+  // Draws each look the stage can have (each combination of state it draws
+  // with), as Render would, and leaves its fields as they are.
+  virtual void RenderEveryLook() {}
 
   void SetTiming(float start, float duration, float rate);
 

@@ -20,6 +20,9 @@ constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 100.0f;
 // The matrix stacks the stages change (the model-view one last: it is current after).
 constexpr GLenum kMatrixModes[] = {GL_PROJECTION, GL_MODELVIEW};
+// Where unseen drawing goes: below and left of any surface, and well inside the
+// viewport bounds a driver keeps (16384 either way in Mesa), which it clamps to.
+constexpr GLint kUnseenViewportCorner = -4096;
 
 void WarnAboutSoftwareRenderer() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -200,9 +203,11 @@ void GLDisplay::BeginUnseenDrawing() {
     glMatrixMode(mode);
     glPushMatrix();
   }
-  // The cost of a combination of state is the driver's to pay once; the
-  // pixels' cost is not needed.
-  glViewport(pictureX, pictureY, 1, 1);
+  // A one-pixel viewport far outside the surface: every primitive is clipped
+  // away, while the driver still prepares its programs for the state when the
+  // draw is made (measured with Mesa's llvmpipe: a later draw of the same
+  // state in sight costs no more than any other).
+  glViewport(kUnseenViewportCorner, kUnseenViewportCorner, 1, 1);
 }
 
 void GLDisplay::EndUnseenDrawing() {
@@ -211,7 +216,6 @@ void GLDisplay::EndUnseenDrawing() {
     glPopMatrix();
   }
   glPopAttrib();
-  Clear();
 }
 
 void GLDisplay::StartMultisampling() {

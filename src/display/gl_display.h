@@ -51,8 +51,9 @@ class GLDisplay {
   void SetShowDefaults();
   // Clears colour and depth.
   void Clear();
-  // Drawing between these reaches one pixel of the picture, which End clears
-  // with the rest; the GL state and the matrices are as Begin found them.
+  // Drawing between these reaches no pixel: the picture, the GL state and the
+  // matrices are as Begin found them. The driver still prepares its programs
+  // for the state drawn with, as it does for a picture that is seen.
   void BeginUnseenDrawing();
   void EndUnseenDrawing();
   // Waits for the drawing to finish and shows it (resolved first when

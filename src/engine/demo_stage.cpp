@@ -91,6 +91,13 @@ void SetSharedLightingAndFog() {
   glDisable(GL_FOG);
 }
 
+// The view every layer starts from. The engine leaves the model-view matrix
+// current.
+void SetStandardView() {
+  glLoadIdentity();
+  LookAt(0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+}
+
 // The children as stage pointers, in `order`.
 std::array<Stage*, DemoStage::kSlotCount> InOrder(
     const std::array<std::unique_ptr<Stage>, DemoStage::kSlotCount>& children,
@@ -151,8 +158,12 @@ void DemoStage::Render() {
   // Depth only: the colour buffer keeps what earlier frames left, and the
   // layers paint over it.
   glClear(GL_DEPTH_BUFFER_BIT);
-  // The engine leaves the model-view matrix current.
-  glLoadIdentity();
-  LookAt(0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+  SetStandardView();
   for (Stage* child : InOrder(children, kRenderOrder)) child->Render();
+}
+
+void DemoStage::RenderLooksOf(int order) {
+  if (sceneTime < 0.0f) return;
+  SetStandardView();
+  for (Stage* child : InOrder(children, kRenderOrder)) child->RenderLooksOf(order);
 }

@@ -41,6 +41,9 @@ class DemoStage : public Stage {
   void Update(float time, int32_t position) override;
   // Sets the standard view and draws the children, back layer first.
   void Render() override;
+  // In the standard view, the children's looks that first show in `order`,
+  // back layer first (see Stage::RenderLooksOf).
+  void RenderLooksOf(int order) override;
   void ReleaseGLObjects() override;
 
   float sceneTime = 0.0f;  // own scaledTime of the last Update; negative: draw nothing

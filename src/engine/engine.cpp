@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "base/error_report.h"
@@ -25,6 +24,9 @@ constexpr int kFatal = 1;
 // The steps in which the stages are brought to a later starting order: as
 // often as a screen shows pictures.
 constexpr FrameRate kFastForwardRate{60, 1};
+// The row of each order from which the next order's new looks are drawn
+// ahead: half-way, clear of the flashes on the orders' first rows.
+constexpr int kLooksAheadRow = 32;
 
 // The first of `pictures` that is not among `before`; empty when there is none.
 std::string FirstNewOne(const std::vector<std::string>& pictures, const std::vector<std::string>& before) {
@@ -100,7 +102,6 @@ void Engine::Start() {
     return;
   }
   randomSeed_ = CreditsSeed();
-  if (!RehearseDrawing()) return;
   music->Command(MusicPlayer::kPlay);
   timer->Reset(0.0f);
   if (settings_.fromOrder > 0) {
@@ -122,6 +123,7 @@ void Engine::Run() {
   display->Present();
   showDelayPending_ = advancing;
   if (showDelayPending_ && display->PresentShowsPicture()) NoteShowDelay();
+  RenderLooksAhead();
   // The picture of this call has been shown; the next call stops.
   if (audio::ChannelIsActive(music->music) == 0) state = kStop;
 }
@@ -272,28 +274,13 @@ int Engine::RenewStages() {
   return ready;
 }
 
-bool Engine::RehearseDrawing() {
-  MusicPlayer guide;
-  const int loaded = guide.Load(kMusicFile);
-  if (loaded != 0) {
-    ReportResult(loaded, kFatal, "Engine", 104);
-    return false;
-  }
-  audio::MusicCue(guide.music);
+void Engine::RenderLooksAhead() {
+  const int order = lastPosition_ >> 16;
+  if (order == looksRenderedBefore_ || (lastPosition_ & 0xFFFF) < kLooksAheadRow) return;
+  looksRenderedBefore_ = order;
   display->BeginUnseenDrawing();
-  int drawnOrder = -1;
-  // No order lies that far: the guide plays to the tune's end.
-  SkipToOrder(guide.music, std::numeric_limits<int>::max(), kFastForwardRate,
-              [&](int64_t index, int32_t position) {
-                demo->Update(static_cast<float>(kFastForwardRate.TimeAt(index)), position);
-                if (position >> 16 == drawnOrder) return;
-                drawnOrder = position >> 16;
-                demo->Render();
-              });
+  demo->RenderLooksOf(order + 1);
   display->EndUnseenDrawing();
-  const int renewed = RenewStages();
-  if (renewed < 0) ReportResult(renewed, kFatal, "Engine", 109);
-  return renewed >= 0;
 }
 
 int64_t Engine::RenewStagesAt(int order, const MusicPlayer& tune, int32_t* reached) {

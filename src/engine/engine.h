@@ -2,13 +2,14 @@
 // It owns the display, the music player, the clock and the root of the stage
 // tree, and its Frame is a small state machine:
 //   start  opens the display (a black picture shows), loads "filter.pfarc" and
-//          every stage, draws the first picture of every order once, unseen,
-//          on a tree that is then renewed (see RehearseDrawing), starts the
-//          music and the clock (when the show starts at a later order, the
-//          stages are first brought there without drawing); a failure is a
-//          fatal report and the engine stays in start while the process quits;
+//          every stage, starts the music and the clock (when the show starts at
+//          a later order, the stages are first brought there without drawing);
+//          a failure is a fatal report and the engine stays in start while the
+//          process quits;
 //   run    draws one picture per call at the clock's time and the music's
-//          position; leaves for stop when the music has ended;
+//          position, and half-way through each order, once, what the next
+//          order shows for the first time, unseen (see RenderLooksAhead);
+//          leaves for stop when the music has ended;
 //   stop   frees the stages, stops the music, closes the display and posts
 //          the quit message, exactly once (then finished: Frame does nothing).
 // Esc sets stop from any state, so an Esc before the first frame stops cleanly.
@@ -127,11 +128,11 @@ class Engine : public platform::MessageHandler {
   void Advance();
   // A driver prepares its programs for a combination of state the first time
   // it draws with it: with a software renderer that made the first picture of
-  // a stage or a scene up to 50 ms late, and a flash on it late by as much. So
-  // the whole show is played once along a private copy of the tune, its first
-  // picture of every order drawn where no pixel shows, before the stage tree
-  // is renewed for the show. False after a fatal report.
-  bool RehearseDrawing();
+  // a stage or a scene up to 50 ms late, and a flash on it late by as much.
+  // So half-way through each order, once, the looks that first show in the
+  // next one are drawn where no pixel shows, on the live tree, which is left
+  // as it was: the driver's cost falls on a picture with no cue on it.
+  void RenderLooksAhead();
   // Replaces the stage tree with a fresh one, initialised, unless that one's
   // Init failed or it missed a picture the old tree had read whole: then the
   // old tree stays and dataProblem_ says why. The Init's result, or E_FAIL for
@@ -176,8 +177,8 @@ class Engine : public platform::MessageHandler {
   float shownTime_ = 0.0f;
   int32_t lastPosition_ = 0;   // the music position of the last update
   // The seed of the random numbers the first stage tree took from the millisecond
-  // clock; every tree made afresh is given it again, so a renewed tree (after the
-  // rehearsal, a seek, a loop's turn) draws the numbers the first one drew.
+  // clock; every tree made afresh is given it again, so a renewed tree (after a
+  // seek, a loop's turn, a reload) draws the numbers the first one drew.
   uint32_t randomSeed_ = 0;
   // How long a picture takes from reading the music position to being shown
   // (update, drawing, glFinish, the swap), and the time between pictures: the
@@ -193,4 +194,5 @@ class Engine : public platform::MessageHandler {
   // that misses only these is as good as the one it replaces.
   std::vector<std::string> unreadPictures_;
   std::string dataProblem_;
+  int looksRenderedBefore_ = -1;  // the order whose new looks were drawn ahead last
 };

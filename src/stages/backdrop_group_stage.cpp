@@ -67,3 +67,8 @@ void BackdropGroupStage::Render() {
   waveLines->Render();
   discRing->Render();
 }
+
+void BackdropGroupStage::RenderLooksOf(int order) {
+  if (frame < 0.0f) return;
+  for (Stage* child : LayersInUpdateOrder(*this)) child->RenderLooksOf(order);
+}

@@ -21,6 +21,7 @@ class BackdropGroupStage : public Stage {
   int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderLooksOf(int order) override;
   void ReleaseGLObjects() override;
 
   float frame = -1.0f;  // the group's scaledTime of the last Update

@@ -5,6 +5,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -109,4 +110,10 @@ void BackdropStage::Render() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glPopMatrix();
+}
+
+void BackdropStage::RenderEveryLook() {
+  for (int look = 1; look <= kFadePhase; ++look) {
+    RenderWith(std::tie(frame, phase), {0.0f, look}, [this] { Render(); });
+  }
 }

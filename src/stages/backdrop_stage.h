@@ -14,6 +14,7 @@ class BackdropStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
   void ReleaseGLObjects() override;
 
   int phase = 0;                      // which picture is shown, 0 to 7

@@ -9,6 +9,7 @@
 #include "base/random.h"
 #include "gfx/texture.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -190,6 +191,10 @@ void BlobSurfaceStage::Render() {
   if (fogged) glDisable(GL_FOG);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+void BlobSurfaceStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }
 
 // One quad strip per row; consecutive columns repeat a vertex pair, which adds

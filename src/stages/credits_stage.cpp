@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -188,6 +189,12 @@ void CreditsStage::Render() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glPopMatrix();
+}
+
+void CreditsStage::RenderEveryLook() {
+  for (int look = 1; look <= kLastPhase; ++look) {
+    RenderWith(std::tie(frame, phase), {0.0f, look}, [this] { Render(); });
+  }
 }
 
 // What the current phase shows: bands of the first picture, split pictures,

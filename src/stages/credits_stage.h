@@ -38,6 +38,7 @@ class CreditsStage : public Stage {
   int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
   void ReleaseGLObjects() override;
 
   std::array<Vec3, kAnchorCount> positions{};  // anchors of split pictures (0-11) and bands (12-17)

@@ -7,6 +7,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -104,4 +105,8 @@ void DiscRingStage::Render() {
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+void DiscRingStage::RenderEveryLook() {
+  RenderWith(std::tie(frame, hidden), {0.0f, 0}, [this] { Render(); });
 }

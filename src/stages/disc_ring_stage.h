@@ -12,6 +12,7 @@ class DiscRingStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
   void ReleaseGLObjects() override;
 
   int phase = 0;           // music-driven phase, 0 to 5

@@ -2,6 +2,7 @@
 #include "stages/flash_stage.h"
 
 #include "platform/gl.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -74,4 +75,9 @@ void FlashStage::Render() {
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+void FlashStage::RenderLooksOf(int order) {
+  if (cueIndex >= kCueCount || cues[cueIndex] >> 16 != order) return;
+  RenderWith(std::tie(frame, level), {0.0f, 1.0f}, [this] { Render(); });
 }

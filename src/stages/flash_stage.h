@@ -14,6 +14,8 @@ class FlashStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  // Before the order of the next cue: the flash as it starts.
+  void RenderLooksOf(int order) override;
 
   float frame = -1.0f;  // scaledTime of the last Update
   float level = -1.0f;  // flash brightness; negative: no flash

@@ -10,6 +10,7 @@
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr PhaseStep kPhaseSteps[] = {
     {MusicPos(26, 0), true},   // 1 -> 2: back, in fog
     {MusicPos(34, 0), false},  // 2 -> 3: the next update ends the stage
 };
+constexpr int kShownPhase = 0;
 constexpr int kHiddenPhase = 1;
 constexpr int kEndingPhase = 3;
 
@@ -124,4 +126,11 @@ void MeshSceneStage::Render() {
     glDisable(GL_FOG);
   }
   glPopMatrix();
+}
+
+void MeshSceneStage::RenderEveryLook() {
+  // Clear, then in fog.
+  for (const int fog : {0, 1}) {
+    RenderWith(std::tie(frame, phase, fogOn), {0.0f, kShownPhase, fog}, [this] { Render(); });
+  }
 }

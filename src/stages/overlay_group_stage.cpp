@@ -66,3 +66,8 @@ void OverlayGroupStage::Render() {
   if (frame < 0.0f) return;
   for (Stage* child : ChildrenInRenderOrder(*this)) child->Render();
 }
+
+void OverlayGroupStage::RenderLooksOf(int order) {
+  if (frame < 0.0f) return;
+  for (Stage* child : ChildrenInRenderOrder(*this)) child->RenderLooksOf(order);
+}

@@ -30,6 +30,7 @@ class OverlayGroupStage : public Stage {
   int Free() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderLooksOf(int order) override;
   void ReleaseGLObjects() override;
 
   float frame = -1.0f;  // scaledTime of the last Update

@@ -10,6 +10,7 @@
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -126,4 +127,8 @@ void PictureSceneStage::Render() {
   });
 
   glPopMatrix();
+}
+
+void PictureSceneStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }

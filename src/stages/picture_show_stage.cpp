@@ -5,6 +5,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -74,4 +75,8 @@ void PictureShowStage::Render() {
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+void PictureShowStage::RenderEveryLook() {
+  RenderWith(std::tie(frame, hidden), {0.0f, 0}, [this] { Render(); });
 }

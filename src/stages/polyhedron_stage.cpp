@@ -7,6 +7,7 @@
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -112,4 +113,8 @@ void PolyhedronStage::Render() {
   glCallList(list);
   glPopMatrix();
   glDisable(GL_BLEND);
+}
+
+void PolyhedronStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }

@@ -3,6 +3,8 @@
 // kick, so a kick shows one frame later.
 #include "stages/ripple_grid_stage.h"
 
+#include "stages/stage_looks.h"
+
 #include <cmath>
 
 #include "platform/gl.h"
@@ -149,4 +151,8 @@ void RippleGridStage::Render() {
     glEnd();
   }
   glPopMatrix();
+}
+
+void RippleGridStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }

@@ -25,6 +25,7 @@ class RippleGridStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
 
   int phase = 0;            // music-driven phase, 0 to 3
   float frame = -1.0f;      // scaledTime of the last Update

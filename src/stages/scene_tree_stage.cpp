@@ -7,6 +7,7 @@
 #include "scene3ds/scene_model.h"
 #include "stages/scene_drawing.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -72,4 +73,8 @@ void SceneTreeStage::Render() {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glPopMatrix();
+}
+
+void SceneTreeStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }

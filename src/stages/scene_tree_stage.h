@@ -15,6 +15,7 @@ class SceneTreeStage : public SceneStage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
   void ReleaseGLObjects() override;
 
   float frame = -1.0f;                // animation frame of the last Update

@@ -5,6 +5,7 @@
 #include "gfx/texture.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -117,4 +118,8 @@ void TextScrollStage::Render() {
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+void TextScrollStage::RenderEveryLook() {
+  RenderWith(std::tie(frame), {0.0f}, [this] { Render(); });
 }

@@ -17,6 +17,7 @@ class TextScrollStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
   void ReleaseGLObjects() override;
 
   float frame = -1.0f;                          // scaledTime of the last Update

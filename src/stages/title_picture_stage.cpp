@@ -6,6 +6,7 @@
 #include "stages/screen_fade.h"
 #include "stages/screen_quad.h"
 #include "stages/stage_end.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -66,4 +67,9 @@ void TitlePictureStage::Render() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glPopMatrix();
+}
+
+void TitlePictureStage::RenderEveryLook() {
+  // Half faded: the picture and the darkening over it.
+  RenderWith(std::tie(frame, fade), {0.0f, 0.5f}, [this] { Render(); });
 }

@@ -6,6 +6,7 @@
 
 #include "display/gl_extensions.h"
 #include "platform/gl.h"
+#include "stages/stage_looks.h"
 
 namespace {
 
@@ -161,4 +162,8 @@ void WaveLinesStage::Render() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glPopMatrix();
+}
+
+void WaveLinesStage::RenderEveryLook() {
+  RenderWith(std::tie(frame, hidden), {0.0f, 0}, [this] { Render(); });
 }

@@ -12,6 +12,7 @@ class WaveLinesStage : public Stage {
   int Init() override;
   void Update(float time, int32_t position) override;
   void Render() override;
+  void RenderEveryLook() override;
 
   int phase = 0;           // music-driven phase, 0 to 6
   float frame = -1.0f;     // scaledTime of the last Update

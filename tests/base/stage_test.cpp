@@ -66,3 +66,38 @@ TEST(ProgramRandom, FollowsTheFixedGeneratorFromStateOne) {
   vnt::srand(1);
   EXPECT_EQ(vnt::rand(), 41);
 }
+
+// A stage that counts the times its looks were drawn.
+class LooksCounter : public Stage {
+ public:
+  void RenderEveryLook() override { ++looksDrawn; }
+  int looksDrawn = 0;
+};
+
+TEST(StageLooks, AreDrawnForTheOrderOfTheTriggerOnlyBeforeItFires) {
+  const struct {
+    int32_t trigger;
+    int order;
+    int drawn;
+  } cases[] = {
+      {MusicPos(10, 0), 10, 1},  {MusicPos(10, 0), 9, 0},  {MusicPos(10, 0), 11, 0},
+      {MusicPos(5, 32), 5, 1},   {MusicPos(5, 32), 6, 0},  {-1, 0, 0},
+      {-1, 10, 0},
+  };
+  for (const auto& c : cases) {
+    LooksCounter stage;
+    stage.triggerPos = c.trigger;
+    stage.RenderLooksOf(c.order);
+    EXPECT_EQ(stage.looksDrawn, c.drawn) << std::hex << c.trigger << " " << std::dec << c.order;
+  }
+}
+
+TEST(StageLooks, AreNotDrawnOnceTheTriggerHasFired) {
+  LooksCounter stage;
+  stage.triggerPos = MusicPos(10, 0);
+  stage.Update(1.0f, MusicPos(9, 63));
+  stage.Update(1.1f, MusicPos(10, 0));
+  ASSERT_EQ(stage.localTime, 0.0f) << "the trigger should have fired";
+  stage.RenderLooksOf(10);
+  EXPECT_EQ(stage.looksDrawn, 0);
+}

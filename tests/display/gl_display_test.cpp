@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "display/gl_display.h"
 #include "platform/window.h"
@@ -175,12 +176,33 @@ void DrawLikeAStage() {
   glEnd();
 }
 
-TEST_F(OpenDisplayTest, UnseenDrawingLeavesTheStateAndABlackPicture) {
+// The whole picture as glReadPixels gives it, RGBA rows bottom first.
+std::vector<unsigned char> ReadPicture(int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// Unseen drawing happens in the middle of the show, over a picture the next
+// one paints on: no pixel of it may change, not even at the corners.
+TEST_F(OpenDisplayTest, UnseenDrawingLeavesTheStateAndThePicture) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(display_.Open(window_, kWidth, kHeight, 16, 0, 0), 0);
   testing::internal::GetCapturedStderr();
   display_.SetShowDefaults();
   display_.Clear();
+  // A picture that is not black: a grey half on the left.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, kWidth / 2, kHeight);
+  glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  const std::vector<unsigned char> before = ReadPicture(kWidth, kHeight);
+  // The corner where the surface begins, where a one-pixel viewport would draw.
+  ASSERT_GT(ReadPixel(0, 0)[0], 0) << "the picture drawn before must not be black there";
   const auto projection = ReadMatrix(GL_PROJECTION_MATRIX);
   const auto modelView = ReadMatrix(GL_MODELVIEW_MATRIX);
 
@@ -188,11 +210,7 @@ TEST_F(OpenDisplayTest, UnseenDrawingLeavesTheStateAndABlackPicture) {
   DrawLikeAStage();
   display_.EndUnseenDrawing();
 
-  glReadBuffer(GL_BACK);
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2}}) {
-    const auto pixel = ReadPixel(x, y);
-    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << x << "," << y;
-  }
+  EXPECT_TRUE(ReadPicture(kWidth, kHeight) == before) << "unseen drawing changed the picture";
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_EQ(ReadMatrix(GL_PROJECTION_MATRIX), projection);

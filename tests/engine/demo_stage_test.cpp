@@ -51,6 +51,10 @@ class RecordingChild : public Stage {
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
   }
+  void RenderEveryLook() override {
+    Record("Looks ");
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+  }
 
   std::array<GLfloat, 16> modelView{};
 
@@ -319,6 +323,53 @@ TEST_F(DemoStageGLTest, ChildrenDrawInTheStandardView) {
   glTranslatef(5.0f, 5.0f, 5.0f);  // whatever the last frame left
   demo.Render();
   const auto& seen = Child(demo, DemoStage::kLogo).modelView;
+  const std::array<GLfloat, 16> lookAt = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -2, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(seen[i], lookAt[i]) << i;
+}
+
+// The orders where the triggered children first show, from the show's timeline
+// (child numbers as slot + 1): each child's looks are drawn for its own order.
+TEST_F(DemoStageGLTest, DrawsTheLooksOfTheChildrenTriggeredInTheOrderAsked) {
+  const struct {
+    int order;
+    std::vector<std::string> looks;
+  } cases[] = {
+      {3, {}},
+      {6, Calls("Looks ", {5})},   // first blob surface
+      {10, Calls("Looks ", {6})},  // polyhedron
+      {16, Calls("Looks ", {7})},  // mesh scene
+      {22, Calls("Looks ", {4})},  // ripple grid
+      {34, Calls("Looks ", {10})}, // scene tree
+      {36, Calls("Looks ", {8})},  // picture scene
+      {48, Calls("Looks ", {9})},  // second blob surface
+      {49, {}},
+  };
+  for (const auto& c : cases) {
+    DemoStage demo;
+    UseRecordingChildren(demo);
+    demo.Update(0.0f, MusicPos(c.order - 1, 32));
+    gCalls.clear();
+    demo.RenderLooksOf(c.order);
+    EXPECT_EQ(gCalls, c.looks) << "order " << c.order;
+  }
+}
+
+TEST_F(DemoStageGLTest, DrawsTheLooksInTheStandardViewAndNothingBeforeItRuns) {
+  DemoStage demo;
+  UseRecordingChildren(demo);
+  demo.startTime = 1.0f;
+  demo.Update(0.5f, MusicPos(9, 32));
+  gCalls.clear();
+  demo.RenderLooksOf(10);
+  EXPECT_TRUE(gCalls.empty()) << "the timeline has not started";
+
+  demo.Update(1.0f, MusicPos(9, 33));
+  gCalls.clear();
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(5.0f, 5.0f, 5.0f);  // whatever the last frame left
+  demo.RenderLooksOf(10);
+  ASSERT_EQ(gCalls, Calls("Looks ", {6}));
+  const auto& seen = Child(demo, DemoStage::kPolyhedron).modelView;
   const std::array<GLfloat, 16> lookAt = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -2, 1};
   for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(seen[i], lookAt[i]) << i;
 }
