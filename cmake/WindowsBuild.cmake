@@ -70,12 +70,33 @@ set(VANTARIS_TEST_ENV "SDL_AUDIODRIVER=dummy;VANTARIS_NO_DIALOGS=1;WINEDEBUG=-al
 add_subdirectory(tools)
 add_subdirectory(tests)
 
-# The programs a user runs carry the manifest (src/platform/windows/program.rc),
-# the show its icon too, drawn by the desktop build (`make windows` needs it).
+# Every program carries the manifest and its version, description and copyright
+# (src/platform/windows/program.rc.in, filled in for each), the show its icon
+# too, drawn by the desktop build (`make windows` needs it). The copyright and
+# the licence's name come from LICENSE, the version from project().
 enable_language(RC)
-foreach(tool ${VANTARIS_TOOL_FOLDERS})
-  target_sources(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc)
-endforeach()
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines LIMIT_COUNT 3)
+list(GET licence_lines 0 VANTARIS_LICENCE)
+list(FILTER licence_lines INCLUDE REGEX "^Copyright ")
+list(GET licence_lines 0 VANTARIS_COPYRIGHT)
+string(REGEX REPLACE "^Copyright \\([cC]\\) [0-9, -]+ " "" VANTARIS_AUTHORS "${VANTARIS_COPYRIGHT}")
+set(VANTARIS_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE "." "," VANTARIS_VERSION_COMMAS ${VANTARIS_FILE_VERSION})
+set(VANTARIS_MANIFEST ${CMAKE_BINARY_DIR}/resources/program.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/src/platform/windows/program.manifest.in ${VANTARIS_MANIFEST} @ONLY)
+function(vantaris_program_resources program description)
+  set(VANTARIS_PROGRAM ${program})
+  set(VANTARIS_DESCRIPTION ${description})
+  set(rc ${CMAKE_BINARY_DIR}/resources/${program}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/src/platform/windows/program.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${program} PROPERTIES OBJECT_DEPENDS ${VANTARIS_MANIFEST})
+  target_sources(${program} PRIVATE ${rc})
+endfunction()
+vantaris_program_resources(vantaris "Vantaris Tessary")
+vantaris_program_resources(xda "Vantaris XDA archive tool")
+vantaris_program_resources(pfarc "Vantaris music container tool")
+vantaris_program_resources(3dsinfo "Vantaris 3D Studio scene reader")
+vantaris_program_resources(picture-compare "Vantaris capture picture comparer")
 set(VANTARIS_DESKTOP_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH "the desktop build, whose vantaris_icons drew icons/vantaris.ico")
 set(show_resources ${PROJECT_SOURCE_DIR}/src/platform/windows/vantaris.rc)
 set_source_files_properties(${show_resources} TARGET_DIRECTORY vantaris PROPERTIES

@@ -3,9 +3,10 @@
 # an X server of its own (Xvfb; Wine's OpenGL is the host's Mesa llvmpipe) and
 # with SDL's dummy sound driver (Wine has no sound without a sound card): the
 # cross-built unit suites through ctest, an offline capture compared with the
-# Linux program's, the programs' subsystems and resources (icon, manifest), the
-# windowed program's lines and exit codes from a script, and the live show
-# started and ended with Esc, and on a terminal ended with its Ctrl+C.
+# Linux program's, the programs' subsystems and resources (icon, manifest,
+# version), the show on a screen scaled to 150% from a folder named outside
+# ASCII, the windowed program's lines and exit codes from a script, and the
+# live show started and ended with Esc, and on a terminal ended with its Ctrl+C.
 #
 # The wineserver is started here, with its output away from ours, and ended
 # at the end: one started by a test would keep ctest's output pipe open and
@@ -70,7 +71,8 @@ echo "Not run under Wine: ${not_yet//|/, }"
 VANTARIS_NO_DIALOGS=1 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -E "$not_yet" \
   --repeat until-pass:2
 "$root/tests/windows/capture_matches_linux.sh" "$root/build/bin/vantaris" "$build/bin/vantaris.exe" "$win/capture"
-"$root/tests/windows/program_resources.sh" "$build/bin"
+"$root/tests/windows/program_resources.sh" "$win/dist"
+"$root/tests/windows/scaled_screen_under_wine.sh" "$win/dist" "$win/scaled" "$win/capture/windows"
 "$root/tests/windows/console_lines_under_wine.sh" "$build/bin/vantaris.exe"
 "$root/tests/windows/live_show_under_wine.sh" "$build/bin/vantaris.exe"
 "$root/tests/windows/console_event_under_wine.sh" "$build/bin/vantaris.exe"

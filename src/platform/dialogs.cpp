@@ -50,24 +50,33 @@ Uint32 EventWindowId(const SDL_Event& event) {
 
 // One dialog's window, GL context and ImGui context; the caller's GL context and
 // keyboard focus come back when it goes.
+//
+// The dialog is laid out in the pixels it was designed in; on a screen the user
+// scaled (DialogScale) its window is that much larger, and ImGui draws into it
+// with its framebuffer scale and a font made at the larger size, so the text
+// stays sharp rather than magnified.
 class DialogWindow {
  public:
-  DialogWindow(const char* caption, ImVec2 size, bool onTop) {
+  DialogWindow(const char* caption, ImVec2 size, bool onTop) : scale_(DialogScale()) {
     previousWindow_ = SDL_GL_GetCurrentWindow();
     previousContext_ = SDL_GL_GetCurrentContext();
     previousFocus_ = SDL_GetKeyboardFocus();
     // Hidden until a frame has been drawn at the size the dialog wants (Fit).
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | (onTop ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
     window_ = CreateSdlWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              static_cast<int>(size.x), static_cast<int>(size.y), flags,
-                              PixelFormat{true, 24, 0});
+                              Pixels(size.x), Pixels(size.y), flags, PixelFormat{true, 24, 0});
     if (window_ == nullptr) return;
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) return;
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1);
     ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // nothing is stored between runs
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is stored between runs
+    ImFontConfig font;
+    font.SizePixels = kDesignedFontPixels * scale_;
+    io.Fonts->AddFontDefault(&font);
+    io.FontGlobalScale = 1.0f / scale_;
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowPadding = {0, 0};  // controls stand where the layout puts them
@@ -99,10 +108,11 @@ class DialogWindow {
 
   bool Ok() const { return context_ != nullptr; }
 
-  // Gives the window `size` (pixels), centred on the screen, when it has another.
+  // Gives the window `size` (designed pixels), centred on the screen, when it
+  // has another.
   void Fit(ImVec2 size) {
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
+    const int width = Pixels(size.x);
+    const int height = Pixels(size.y);
     int now[2] = {0, 0};
     SDL_GetWindowSize(window_, &now[0], &now[1]);
     if (now[0] == width && now[1] == height) return;
@@ -132,6 +142,7 @@ class DialogWindow {
       RouteEvents();
       ImGuiRendererForContext().newFrame();
       ImGui_ImplSDL2_NewFrame();
+      ToDesignedPixels(ImGui::GetIO());
       ImGui::NewFrame();
       going = frame();
       ImGui::Render();
@@ -147,14 +158,28 @@ class DialogWindow {
   }
 
  private:
+  // The size of ImGui's default font, which the dialogs were designed with.
+  static constexpr float kDesignedFontPixels = 13.0f;
+
+  int Pixels(float designed) const { return static_cast<int>(designed * scale_); }
+
+  // The window's size and the mouse as SDL's backend gave them (the screen's
+  // pixels) become designed pixels, which the framebuffer scale turns back.
+  void ToDesignedPixels(ImGuiIO& io) {
+    drawnSize_ = io.DisplaySize;
+    io.DisplaySize = {io.DisplaySize.x / scale_, io.DisplaySize.y / scale_};
+    io.DisplayFramebufferScale = {io.DisplayFramebufferScale.x * scale_,
+                                  io.DisplayFramebufferScale.y * scale_};
+    if (ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = {io.MousePos.x / scale_, io.MousePos.y / scale_};
+  }
+
   // True when the last frame filled the window as it now is (not a size that
   // Fit has changed since).
   bool DrawnAtWindowSize() const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const ImVec2 drawn = ImGui::GetIO().DisplaySize;
-    return width == static_cast<int>(drawn.x) && height == static_cast<int>(drawn.y);
+    return width == static_cast<int>(drawnSize_.x) && height == static_cast<int>(drawnSize_.y);
   }
 
   void Show() {
@@ -202,6 +227,8 @@ class DialogWindow {
     ImGui_ImplSDL2_ProcessEvent(&event);
   }
 
+  const float scale_;  // the screen's pixels per designed pixel
+  ImVec2 drawnSize_;   // the window's size in the screen's pixels at the last frame
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SDL_Window* previousWindow_ = nullptr;

@@ -34,8 +34,13 @@ void QueueSystemEvent(const SDL_Event& event);
 bool DesktopSessionKnown();
 
 // What the system wants done before SDL's video starts (on Windows: the
-// window class's own name and style).
+// window class's own name and style, and sizes in the screen's pixels).
 void PrepareVideo();
+
+// How many of the screen's pixels the dialogs draw for each pixel they were
+// designed in: the scale the user gave the main screen where the system says
+// it (Windows' 125%, 150%, ...), 1 elsewhere.
+float DialogScale();
 
 // Has the system's requests to end the process (a console's Ctrl+C, its close
 // box, the session's end) arrive as SDL_QUIT, as SDL does for signals itself.

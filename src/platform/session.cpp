@@ -16,6 +16,10 @@ bool DesktopSessionKnown() {
 // X11 and Wayland take SDL's own window class.
 void PrepareVideo() {}
 
+// X11 has no one scale for the desktop that programs agree on (and Wayland
+// scales a window itself).
+float DialogScale() { return 1.0f; }
+
 // SDL turns SIGINT and SIGTERM into SDL_QUIT itself.
 void WatchEndRequests() {}
 

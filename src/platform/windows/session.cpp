@@ -51,7 +51,27 @@ bool DesktopSessionKnown() { return true; }
 
 // The show's window class, as the original registered it: its own name, a
 // device context of its own, redrawn whole when its width or height changes.
-void PrepareVideo() { SDL_RegisterApp("VntTessary1_WndClass", CS_OWNDC | CS_HREDRAW | CS_VREDRAW, nullptr); }
+//
+// Sizes are the screen's pixels: the manifest makes the process aware of each
+// monitor's scale, so Windows neither stretches our windows nor shrinks what it
+// tells us, and SDL is told not to scale them either: a 640 x 480 mode is 640 x
+// 480 pixels of window or screen at any scale. The awareness is asked of SDL as
+// well, for the programs built with this room that carry no manifest (the test
+// suites): they then see the screen as the show does.
+void PrepareVideo() {
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
+  SDL_RegisterApp("VntTessary1_WndClass", CS_OWNDC | CS_HREDRAW | CS_VREDRAW, nullptr);
+}
+
+// The main screen's scale, where dialogs open (centred on it): its effective
+// DPI over the 96 of a screen at 100%.
+float DialogScale() {
+  constexpr float kUnscaledDpi = 96.0f;
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0 || dpi < kUnscaledDpi) return 1.0f;
+  return dpi / kUnscaledDpi;
+}
 
 void WatchEndRequests() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
