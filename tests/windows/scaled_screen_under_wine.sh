@@ -3,6 +3,8 @@
 # name has blanks and letters outside ASCII, on a screen at 150% (144 DPI,
 # Wine's LogPixels, which Windows' display settings set the same way):
 # - Wine's loader reads per-monitor DPI awareness from the program's manifest;
+# - the setup dialog is 1.5 times as wide and as tall as at 96 DPI (within a
+#   pixel), both measured on the X server;
 # - the window opened with -nofs -mode 640x480 has a client area of exactly
 #   640 x 480 pixels, measured on the X server;
 # - a capture made there holds the same pictures, byte for byte, as the one
@@ -40,18 +42,39 @@ restore_dpi() {
   fi
 }
 trap 'stop_program; restore_dpi' EXIT
-set_dpi $scaled_dpi || missing "wine reg cannot set the screen's DPI"
 
 rm -rf "$scratch/Démos à voir" "$scratch/scaled"
 mkdir -p "$folder"
 cp "$dist/vantaris.exe" "$dist/res.vnt" "$folder/" || fail "cannot copy the program into $folder"
+cd "$scratch" || fail "cannot enter $scratch"
+
+# The setup dialog's size at the screen's DPI $1 into $dialog_size (WIDTHxHEIGHT);
+# Esc cancels it. Not to be called in $(...): wait_exit must run in this shell.
+setup_dialog_size() {
+  set_dpi "$1" || missing "wine reg cannot set the screen's DPI"
+  start "$folder/vantaris.exe"
+  local setup
+  setup=$(wait_window "^Vantaris Tessary '2000\$" 120) || fail "no setup dialog at $1 DPI"
+  dialog_size=$(window_size "$setup")
+  press_on "$setup" Escape
+  wait_exit 30 || fail "the setup dialog did not end on Esc"
+  [[ "$code" == 0 ]] || fail "exit code $code after the setup dialog's Esc"
+}
+setup_dialog_size 96
+IFS=x read -r width height <<<"$dialog_size"
+setup_dialog_size $scaled_dpi
+IFS=x read -r scaled_width scaled_height <<<"$dialog_size"
+for side in "$width $scaled_width" "$height $scaled_height"; do
+  read -r unscaled scaled <<<"$side"
+  ((scaled * 2 >= unscaled * 3 - 2 && scaled * 2 <= unscaled * 3 + 2)) ||
+    fail "the setup dialog is ${width}x$height at 96 DPI and ${scaled_width}x$scaled_height at $scaled_dpi DPI, not 1.5 times"
+done
 
 # Wine's loader says (in its trace) what awareness the manifest asked for.
 WINEDEBUG=trace+graphics wine "$folder/vantaris.exe" -version >"$log" 2>&1 </dev/null
 grep -q 'dpiaware_init got dpiAwareness=L"PerMonitorV2, PerMonitor"' "$log" ||
   fail "Wine's loader read no per-monitor DPI awareness from the manifest"
 
-cd "$scratch" || fail "cannot enter $scratch"
 start "$folder/vantaris.exe" -nofs -mode 640x480
 main=$(wait_window '^Vantaris Tessary$' 120) || fail "no window \"Vantaris Tessary\" at $scaled_dpi DPI"
 answer_dialogs 3
@@ -67,5 +90,6 @@ mapfile -t pictures < <(cd "$reference" && ls -- *.png)
 for picture in "${pictures[@]}"; do
   cmp -s "$reference/$picture" "$scratch/scaled/$picture" || fail "$picture differs between 96 and $scaled_dpi DPI"
 done
-echo "passed: at $scaled_dpi DPI, from \"$folder\": per-monitor DPI aware, a 640x480 client area," \
+echo "passed: at $scaled_dpi DPI, from \"$folder\": per-monitor DPI aware, the setup dialog" \
+  "${scaled_width}x$scaled_height (${width}x$height at 96 DPI), a 640x480 client area," \
   "and ${#pictures[@]} captured pictures identical to those at 96 DPI"
