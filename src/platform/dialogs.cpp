@@ -73,7 +73,10 @@ class DialogWindow {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing is stored between runs
+    // As ImGui makes its default font by itself, only at the screen's size.
     ImFontConfig font;
+    font.OversampleH = font.OversampleV = 1;
+    font.PixelSnapH = true;
     font.SizePixels = kDesignedFontPixels * scale_;
     io.Fonts->AddFontDefault(&font);
     io.FontGlobalScale = 1.0f / scale_;
