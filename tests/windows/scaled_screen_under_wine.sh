@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The show as a user with a scaled screen gets it: unzipped into a folder whose
-# name has blanks and letters outside ASCII, on a screen at 150% (144 DPI,
-# Wine's LogPixels, which Windows' display settings set the same way):
+# name has blanks and letters outside ASCII and started there, as Explorer
+# starts it on a double-click, on a screen at 150% (144 DPI, Wine's LogPixels,
+# which Windows' display settings set the same way):
 # - Wine's loader reads per-monitor DPI awareness from the program's manifest;
 # - the setup dialog is 1.5 times as wide and as tall as at 96 DPI (within a
 #   pixel), both measured on the X server;
@@ -46,13 +47,16 @@ trap 'stop_program; restore_dpi' EXIT
 rm -rf "$scratch/Démos à voir" "$scratch/scaled"
 mkdir -p "$folder"
 cp "$dist/vantaris.exe" "$dist/res.vnt" "$folder/" || fail "cannot copy the program into $folder"
-cd "$scratch" || fail "cannot enter $scratch"
+# In its own folder: started from another, the program misses its data set
+# beside it when the folder's name is outside ASCII (the Windows build's
+# standard library reads narrow path names as Latin-1, not as UTF-8).
+cd "$folder" || fail "cannot enter $folder"
 
 # The setup dialog's size at the screen's DPI $1 into $dialog_size (WIDTHxHEIGHT);
 # Esc cancels it. Not to be called in $(...): wait_exit must run in this shell.
 setup_dialog_size() {
   set_dpi "$1" || missing "wine reg cannot set the screen's DPI"
-  start "$folder/vantaris.exe"
+  start ./vantaris.exe
   local setup
   setup=$(wait_window "^Vantaris Tessary '2000\$" 120) || fail "no setup dialog at $1 DPI"
   dialog_size=$(window_size "$setup")
@@ -71,18 +75,18 @@ for side in "$width $scaled_width" "$height $scaled_height"; do
 done
 
 # Wine's loader says (in its trace) what awareness the manifest asked for.
-WINEDEBUG=trace+graphics wine "$folder/vantaris.exe" -version >"$log" 2>&1 </dev/null
+WINEDEBUG=trace+graphics wine ./vantaris.exe -version >"$log" 2>&1 </dev/null
 grep -q 'dpiaware_init got dpiAwareness=L"PerMonitorV2, PerMonitor"' "$log" ||
   fail "Wine's loader read no per-monitor DPI awareness from the manifest"
 
-start "$folder/vantaris.exe" -nofs -mode 640x480
+start ./vantaris.exe -nofs -mode 640x480
 main=$(wait_window '^Vantaris Tessary$' 120) || fail "no window \"Vantaris Tessary\" at $scaled_dpi DPI"
 answer_dialogs 3
 size=$(window_size "$main")
 [[ $size == 640x480 ]] || fail "at $scaled_dpi DPI the window's client area is $size pixels, not 640x480"
 end_with_escape "$main"
 
-wine "$folder/vantaris.exe" -capture "$scratch/scaled/" "${capture_options[@]}" >"$log" 2>&1 </dev/null ||
+wine ./vantaris.exe -capture "$scratch/scaled/" "${capture_options[@]}" >"$log" 2>&1 </dev/null ||
   fail "the capture at $scaled_dpi DPI failed"
 mapfile -t pictures < <(cd "$reference" && ls -- *.png)
 [[ $(cd "$scratch/scaled" && ls -- *.png | wc -l) == "${#pictures[@]}" ]] ||
