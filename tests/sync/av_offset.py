@@ -167,15 +167,10 @@ class Recorder:
                 return first + start + i
         return None
 
-    def gap_starts(self, first):
-        """Where runs of 10 ms or more of exact silence begin between the first
-        and last sound after frame `first`: the server ran out of sound to play
-        (None when nothing sounded)."""
-        found = self.gaps(first)
-        return None if found is None else [start for start, _ in found]
-
     def gaps(self, first):
-        """The runs of gap_starts as (first frame, frames long)."""
+        """The runs of 10 ms or more of exact silence between the first and last
+        sound after frame `first`, as (first frame, frames long): the server ran
+        out of sound to play (None when nothing sounded)."""
         samples = array.array("h")
         samples.frombytes(bytes(self.data[first * FRAME_BYTES:]))
         nonzero = [i for i in range(0, len(samples), 64) if samples[i] != 0]
@@ -525,8 +520,9 @@ def measure(args):
         if x:
             x.close()
         pulse.close()
-    gaps = recorder.gap_starts(first_frame) or []
-    for start, frames in recorder.gaps(first_frame) or []:
+    runs = recorder.gaps(first_frame) or []
+    gaps = [start for start, _ in runs]
+    for start, frames in runs:
         print("the sound ran dry %.2f s into the show for %.0f ms" % ((start - first_frame) / RATE, frames * 1e3 / RATE))
     measured = []
     for i, (offset, flash, attack) in enumerate(offsets(recorder, pictures, args.search_before, 0.15)):
