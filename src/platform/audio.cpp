@@ -67,6 +67,9 @@ Layer layer;
 // The open device's id as removal events name it (0 while none is open); read
 // from the show's thread while the keeper opens and closes.
 std::atomic<uint32_t> openDeviceId{0};
+// Held by whoever opens, closes or drops through the device output after Init:
+// the keeper (a loss, a return) or the show (a seek).
+std::mutex deviceCalls;
 
 double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -183,6 +186,11 @@ uint64_t HeardFrame(double ahead = 0.0) {
   return std::min(SilentFrameAt(now + std::max(0.0, ahead)), layer.clock);
 }
 
+bool DevicePlaying() {
+  std::lock_guard guard(layer.lock);
+  return layer.initialized && layer.started && layer.output == Output::kDevice && !layer.lost;
+}
+
 // The music behind `handle`, brought up to date; null (and kErrorHandle) when
 // there is none. Lock held.
 ModuleMusic* Find(uint32_t handle) {
@@ -216,6 +224,7 @@ void GoSilent(double lostAt) {
   }
   openDeviceId = 0;
   // Outside the lock: closing waits for the output's thread, which may be waiting for it.
+  std::lock_guard calls(deviceCalls);
   CloseDevice();
 }
 
@@ -229,6 +238,7 @@ bool Rejoin() {
     rate = layer.rate;
   }
   // SDL calls back holding its own device lock, so we never call into it holding ours.
+  std::lock_guard calls(deviceCalls);
   if (ReopenDevice(rate, FillDevice) != kErrorNone) return false;
   bool start = false;
   {
@@ -393,6 +403,12 @@ int ChannelIsActive(uint32_t music) {
 }
 
 void ChannelSetPosition(uint32_t music, int order, int row) {
+  // What the device holds was rendered from the old place: dropped first, the
+  // new place is heard at once (a fill in between hands over the old place's
+  // next frames, dropped or not). Outside our lock, which the output's thread
+  // takes holding its own; skipped while the keeper is busy with the output.
+  std::unique_lock calls(deviceCalls, std::try_to_lock);
+  if (calls.owns_lock() && DevicePlaying()) DropDeviceAhead();
   WithMusic(music, [&](ModuleMusic& m) { m.SetPosition(order, row, layer.clock); });
 }
 

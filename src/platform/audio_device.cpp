@@ -49,4 +49,8 @@ void CloseDevice() { opened->close(); }
 
 uint32_t OpenDeviceId() { return opened->id(); }
 
+void DropDeviceAhead() {
+  if (opened->drop != nullptr) opened->drop();
+}
+
 }  // namespace platform::audio

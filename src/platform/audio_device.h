@@ -30,6 +30,9 @@ void StartDevice();
 void CloseDevice();
 // The id of the open device (0 when none is open), as removal events name it.
 uint32_t OpenDeviceId();
+// Drops what the device holds ahead of the speaker, where the output can: the
+// next block it is handed is heard at once.
+void DropDeviceAhead();
 
 // Called by the open output, from any thread and with any lock of its own held,
 // when it can play no more (its server went away, its device was removed or

@@ -30,6 +30,9 @@ struct DeviceOutput {
   // The frame heard now, counted from 0 at the opening, where the output plays
   // by a clock of its own it can read; null, or false, where it cannot.
   bool (*heardFrame)(uint64_t* frame);
+  // Drops what the output holds and has not played yet, so that what it is
+  // handed next is heard at once (a seek); null where it cannot.
+  void (*drop)();
 };
 
 extern const DeviceOutput kSdlOutput;

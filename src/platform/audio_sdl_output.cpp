@@ -61,6 +61,6 @@ void Close() {
 }  // namespace sdl_output
 
 const DeviceOutput kSdlOutput{sdl_output::Open,  sdl_output::HeldFrames, sdl_output::Start,
-                              sdl_output::Close, sdl_output::Id,         nullptr};
+                              sdl_output::Close, sdl_output::Id,         nullptr, nullptr};
 
 }  // namespace platform::audio

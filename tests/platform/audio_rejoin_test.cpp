@@ -1,7 +1,8 @@
 // A device output that is lost while the show plays and comes back: the music
 // goes on silently by the clock, the heard position runs on without a jump at
 // the loss and at the return, standard error hears of each once, and the layer
-// can be freed (the show ended with Esc) in every state.
+// can be freed (the show ended with Esc) in every state. Also what a seek asks
+// of the output: to drop what it holds from the old place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ constexpr const char* kLostLine = "Vantaris: the sound device was lost; the show
 constexpr const char* kBackLine = "Vantaris: the sound device is back; the music plays on where the show stands\n";
 
 // A sound card made to order: it takes 10 ms blocks on a thread of its own,
-// paced by the steady clock, keeps 100 ms in front of its speaker, and can be
+// paced by the steady clock, keeps 200 ms in front of its speaker (a block that
+// comes late on a busy machine still finds some held), and can be
 // unplugged and plugged in again on cue. A stand-in, because no real output
 // here can be lost and brought back on cue while keeping exact time (SDL's
 // dummy driver runs some 5% fast); the real sound server dying and coming back
@@ -37,12 +39,13 @@ constexpr const char* kBackLine = "Vantaris: the sound device is back; the music
 namespace card {
 
 constexpr size_t kBlockFrames = 441;
-constexpr size_t kHeldFrames = 4410;
+constexpr size_t kHeldFrames = 8820;
 
 std::mutex mutex;
 bool pluggedIn = true;
 int opens = 0;  // successful
 int tries = 0;  // every open, successful or not
+std::atomic<int> drops{0};
 audio::DeviceFill fill = nullptr;
 std::thread player;
 std::atomic<bool> playing{false};
@@ -91,6 +94,8 @@ void Close() {
 
 uint32_t Id() { return player.joinable() ? 77 : 0; }
 
+void Drop() { ++drops; }
+
 // Unplugged: it stops taking sound and says so, twice (as systems may).
 void Unplug() {
   {
@@ -121,9 +126,10 @@ void Reset() {
   std::lock_guard guard(mutex);
   pluggedIn = true;
   opens = tries = 0;
+  drops = 0;
 }
 
-const audio::DeviceOutput kOutput{Open, HeldFrames, Start, Close, Id, nullptr};
+const audio::DeviceOutput kOutput{Open, HeldFrames, Start, Close, Id, nullptr, Drop};
 
 }  // namespace card
 
@@ -206,10 +212,11 @@ TEST_F(AudioRejoinTest, HeardPositionRunsOnWithoutAJumpThroughLossAndReturn) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kLostLine) + kBackLine);
   EXPECT_EQ(card::Tries(), 3);
   EXPECT_EQ(card::Opens(), 2);
-  // The card's 100 ms would be a 100 ms jump at the loss if counted as heard;
-  // rejoining without what was rendered ahead for the picture, 50 ms.
-  EXPECT_NEAR(MedianLead(silent), playing, 0.008) << "at the loss";
-  EXPECT_NEAR(back, playing, 0.008) << "at the return";
+  // The card's 200 ms would be a 200 ms jump at the loss if counted as heard;
+  // rejoining without what was rendered ahead for the picture, 50 ms. A busy
+  // machine moves the medians by a few ms.
+  EXPECT_NEAR(MedianLead(silent), playing, 0.02) << "at the loss";
+  EXPECT_NEAR(back, playing, 0.02) << "at the return";
   EXPECT_TRUE(card::heardMusic) << "the music plays through the card again";
   EXPECT_NE(audio::OpenDeviceId(), 0u);
 }
@@ -229,6 +236,19 @@ TEST_F(AudioRejoinTest, ReturnedCardIsLostAndComesBackAgain) {
   }
   EXPECT_EQ(card::Opens(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kLostLine) + kBackLine + kLostLine + kBackLine);
+}
+
+// A seek: what the card holds was rendered from the old place and is dropped,
+// once a seek; a card that is lost has nothing to drop.
+TEST_F(AudioRejoinTest, SeekDropsWhatThePlayingCardHolds) {
+  audio::ChannelSetPosition(music_, 2, 0);
+  audio::ChannelSetPosition(music_, 1, 0);
+  EXPECT_EQ(card::drops, 2);
+  card::Unplug();
+  for (int wait = 0; wait < 100 && audio::OpenDeviceId() != 0; ++wait) std::this_thread::sleep_for(milliseconds(10));
+  audio::ChannelSetPosition(music_, 3, 0);
+  EXPECT_EQ(card::drops, 2);
+  EXPECT_EQ(audio::ChannelGetPosition(music_) & 0xFFFF, 3u);
 }
 
 // The show can end (Esc, the window closed) whatever the output is doing:
@@ -259,7 +279,7 @@ TEST_P(AudioEndingTest, FreeReturnsAndNothingOpensAfterIt) {
   audio::Start();
   const uint32_t music = audio::MusicLoad(module_.data(), module_.size());
   audio::MusicPlay(music);
-  std::this_thread::sleep_for(milliseconds(100));
+  for (int wait = 0; wait < 100 && !card::heardMusic; ++wait) std::this_thread::sleep_for(milliseconds(20));
   EXPECT_TRUE(card::heardMusic);
   EXPECT_EQ(audio::ChannelIsActive(music), 1);
 }

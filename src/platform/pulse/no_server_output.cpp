@@ -14,6 +14,6 @@ uint32_t Id() { return 0; }
 }  // namespace server_output
 
 const DeviceOutput kServerOutput{server_output::Open, server_output::HeldFrames, server_output::Nothing,
-                                 server_output::Nothing, server_output::Id, nullptr};
+                                 server_output::Nothing, server_output::Id, nullptr, nullptr};
 
 }  // namespace platform::audio

@@ -227,9 +227,22 @@ void Start() {
 
 uint32_t Id() { return server.stream != nullptr ? kServerOutputId : 0; }
 
+// A seek: what the server holds (up to the whole buffer) was rendered from the
+// old place. Dropped, the server asks for the new place at once; the heard
+// position follows from the stream's latency with the next block.
+void Drop() {
+  if (server.stream == nullptr) return;
+  pa_threaded_mainloop_lock(server.loop);
+  pa_operation* flushed = pa_stream_flush(server.stream, nullptr, nullptr);
+  if (flushed != nullptr) pa_operation_unref(flushed);
+  AskWherePlaybackStands(server.stream);
+  pa_threaded_mainloop_unlock(server.loop);
+}
+
 }  // namespace server_output
 
 const DeviceOutput kServerOutput{server_output::Open,  server_output::HeldFrames, server_output::Start,
-                                 server_output::Close, server_output::Id,         nullptr};
+                                 server_output::Close, server_output::Id,         nullptr,
+                                 server_output::Drop};
 
 }  // namespace platform::audio

@@ -63,6 +63,10 @@ void CloseDevice() {
   gOpen = false;
 }
 
+// The page's output renders a few hundred ms ahead and keeps it: a seek is
+// heard that much later.
+void DropDeviceAhead() {}
+
 // The page has one sound output, which no event takes away.
 uint32_t OpenDeviceId() { return gOpen ? 1 : 0; }
 
