@@ -26,9 +26,10 @@ namespace server_output {
 // whose requests came up to 670 ms apart on two cores shared by a dozen busy
 // processes, and a sink takes up to its own latency at once (280 ms for a null
 // sink that no client asks to be quick). With 300 ms the server ran dry 11 to
-// 15 times a show there; with this, not once, even with a busy loop on each
-// core besides. What it costs is a pause or a seek heard that much later than
-// it is seen (the position follows a seek at once).
+// 15 times a show there (load average 10); with this, not once at 12, nor
+// with a busy loop on each core besides; once or twice at 16 to 21, where the
+// server's requests came further apart still. What it costs is a pause heard that much later than it is
+// seen (a seek drops what the server holds: Drop).
 // PULSE_LATENCY_MSEC overrides it, as it does for every client.
 constexpr pa_usec_t kAheadUsec = 1000 * PA_USEC_PER_MSEC;
 // The server asks for more in pieces of at least this much.
@@ -46,6 +47,7 @@ struct Server {
   bool started = false;   // no fill before Start: the layer's clock starts there
   uint64_t held = 0;      // frames ahead of the speaker once the block being handed over is in
   uint64_t underruns = 0; // times the server ran out of sound to play
+  bool dropped = false;   // a drop emptied the stream: the next running dry is its doing
 };
 
 Server server;
@@ -105,7 +107,8 @@ void OnLoopThread(pa_mainloop_api*, void*) {
 }
 
 void OnUnderflow(pa_stream* stream, void*) {
-  ++server.underruns;
+  if (!server.dropped) ++server.underruns;
+  server.dropped = false;
   AskWherePlaybackStands(stream);
 }
 
@@ -235,6 +238,7 @@ void Drop() {
   pa_threaded_mainloop_lock(server.loop);
   pa_operation* flushed = pa_stream_flush(server.stream, nullptr, nullptr);
   if (flushed != nullptr) pa_operation_unref(flushed);
+  server.dropped = true;
   AskWherePlaybackStands(server.stream);
   pa_threaded_mainloop_unlock(server.loop);
 }
