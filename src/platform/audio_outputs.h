@@ -1,7 +1,8 @@
 // The ways to a sound device behind the audio layer's device output: SDL's
-// audio, and our own client of a sound server (PulseAudio, or PipeWire's
-// PulseAudio service), which says how much of what it was handed is still ahead
-// of the speaker. audio_device.cpp chooses between them.
+// audio, and our own client of the system's sound server (PulseAudio, or
+// PipeWire's PulseAudio service; on Windows its audio service, through WASAPI),
+// which says how much of what it was handed is still ahead of the speaker.
+// audio_device.cpp chooses between them.
 //
 // An output that can be lost (a server that dies, a device unplugged) says so
 // with ReportDeviceLost (audio_device.h) and nothing more: the audio layer plays
