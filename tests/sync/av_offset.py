@@ -14,7 +14,13 @@ and a flash of a tiny window of this script's own, the flash shown when the
 server says the click is played, and taken off every offset.
 
   av_offset.py [options] PROGRAM
+  av_offset.py [options] PROGRAM.exe      the Windows program, under Wine
   av_offset.py [options] --site FOLDER    the page (make web) in chromium instead
+
+Under Wine the program plays through Wine's winepulse driver into the same
+server (Wine finds it through XDG_RUNTIME_DIR, as any client does), in the Wine
+prefix WINEPREFIX names (build-windows/wine beside the program's build when it
+is not set).
 
 Prints one line a flash and then
   NAME: MEDIAN ms (worst WORST ms, N flashes)
@@ -370,17 +376,48 @@ def busy_loops():
     return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
 
 
+def under_wine(program):
+    return program.lower().endswith(".exe")
+
+
+def wine_prefix(program):
+    """The Wine prefix the Windows program runs in: WINEPREFIX, or the one the
+    Windows tests keep beside the build (build-windows/wine)."""
+    if os.environ.get("WINEPREFIX"):
+        return os.environ["WINEPREFIX"]
+    folder = os.path.dirname(os.path.abspath(program))
+    while os.path.basename(folder) != "build-windows":
+        if folder == os.path.dirname(folder):
+            fail("no WINEPREFIX, and %s is not inside build-windows/" % program)
+        folder = os.path.dirname(folder)
+    return os.path.join(folder, "wine")
+
+
 def start_program(args, x_name, log):
     """The program playing the show from args.from_order on the X server
-    `x_name` and the sound server of recorder_env, its output into `log`."""
-    env = dict(recorder_env, DISPLAY=x_name, SDL_VIDEODRIVER="x11")
+    `x_name` and the sound server of recorder_env, its output into `log`; a
+    Windows program (.exe) under Wine."""
+    command = [args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)]
+    env = dict(recorder_env, DISPLAY=x_name)
     env.pop("SDL_AUDIODRIVER", None)
-    if args.sdl:
-        env["SDL_AUDIODRIVER"] = "pulseaudio"
     if args.latency_msec:
         env["PULSE_LATENCY_MSEC"] = str(args.latency_msec)
-    return subprocess.Popen([args.program, "-mode", args.mode, "-nofs", "-from", str(args.from_order)],
-                            env=env, stdout=log, stderr=subprocess.STDOUT)
+    if under_wine(args.program):
+        # SDL for Windows has no x11 driver: it draws through Wine's own.
+        env.pop("SDL_VIDEODRIVER", None)
+        # No Mono or Gecko: Wine would offer to download them in a dialog.
+        env.update(WINEPREFIX=wine_prefix(args.program), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        command.insert(0, "wine")
+    else:
+        env["SDL_VIDEODRIVER"] = "x11"
+    if args.sdl:
+        env["SDL_AUDIODRIVER"] = "wasapi" if under_wine(args.program) else "pulseaudio"
+    return subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def needed_tools(program):
+    """The tools a run of `program` needs besides Python."""
+    return ["pulseaudio", "pactl", "parec", "Xvfb", "xdotool"] + (["wine"] if program and under_wine(program) else [])
 
 
 @contextlib.contextmanager
@@ -466,7 +503,8 @@ def main():
     parser.add_argument("--search-before", type=float, default=0.25, metavar="SECONDS",
                         help="how long before its picture a flash's accent is looked for")
     parser.add_argument("--mode", default="640x480", help="the show's window, WIDTHxHEIGHT")
-    parser.add_argument("--sdl", action="store_true", help="SDL's pulseaudio driver, the old rule")
+    parser.add_argument("--sdl", action="store_true",
+                        help="SDL's pulseaudio driver (wasapi under Wine), the old rule")
     parser.add_argument("--latency-msec", type=int, help="PULSE_LATENCY_MSEC for the program")
     parser.add_argument("--load", action="store_true", help="a busy loop on every core during the show")
     parser.add_argument("--name", default="av_offset_ms")
@@ -484,7 +522,7 @@ def main():
     if args.click_and_flash:
         click_and_flash(args.click_and_flash)
         return
-    for tool in ("pulseaudio", "pactl", "parec", "Xvfb", "xdotool"):
+    for tool in needed_tools(args.program):
         if shutil.which(tool) is None:
             missing(tool)
     if args.site and not os.path.exists(os.path.join(args.site, "index.html")):

@@ -17,6 +17,8 @@ started again in the same folder. Checked from outside the program:
   - Esc ends it with exit code 0 within 15 s.
 
   server_restart.py [--from ORDER] [--last-cue ORDER] [--down SECONDS] PROGRAM
+  server_restart.py [options] PROGRAM.exe   the Windows program under Wine (as
+                                            av_offset.py runs it)
 """
 import argparse
 import os
@@ -65,9 +67,12 @@ class Watch:
         return bool(self.flashes)
 
 
-def our_stream_playing(env):
+def our_stream_playing(env, program):
+    """A stream of the program's in the server: the Linux program names itself,
+    Wine names the Windows program by its file."""
+    name = os.path.basename(program) if av_offset.under_wine(program) else "Vantaris"
     listed = subprocess.run(["pactl", "list", "sink-inputs"], env=env, capture_output=True, text=True).stdout
-    return 'application.name = "Vantaris"' in listed
+    return 'application.name = "%s"' % name in listed
 
 
 def longest_still(changes, start, end):
@@ -95,7 +100,7 @@ def main():
     parser.add_argument("--mode", default="640x480")
     args = parser.parse_args()
     args.sdl, args.latency_msec = False, None
-    for tool in ("pulseaudio", "pactl", "parec", "Xvfb", "xdotool"):
+    for tool in av_offset.needed_tools(args.program):
         if shutil.which(tool) is None:
             missing(tool)
     if not os.access(args.program, os.X_OK):
@@ -133,7 +138,7 @@ def run(args, folder):
         recorders.append(Recorder(pulse.env))
         returned_at = None
         while time.monotonic() < answered_at + 10:
-            if our_stream_playing(pulse.env):
+            if our_stream_playing(pulse.env, args.program):
                 returned_at = time.monotonic()
                 break
             time.sleep(0.05)
