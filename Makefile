@@ -30,9 +30,10 @@ test: build
 
 # Every benchmark program in turn; each ends with its lines of the summary table
 # (`NAME: OURS UNIT vs PEER THEIRS UNIT = RATIOx`), gathered into BENCH_SUMMARY
-# and printed again at the end. bench_web measures the page in the browsers.
+# and printed again at the end. bench_web measures the page in the browsers,
+# bench_av_offset the Linux and the Windows programs' sync.
 BENCH_SUMMARY := $(BUILD_DIR)/bench-summary.txt
-bench: web
+bench: web windows
 	@scripts/install-deps.sh browser
 	@rm -f $(BENCH_SUMMARY)
 	@for b in $(BIN)/bench_*; do echo "== $$b"; \

@@ -15,10 +15,17 @@
 #                              thread real-time too: the dropouts under load are the
 #                              server's own main thread starving (it passes our sound
 #                              to its sink's thread, which is real-time already)
+#   windows_av_offset_ms       the Windows program (the release zip's, `make windows`)
+#                              under Wine, through its own WASAPI output and Wine's
+#                              winepulse into the same server, and its underruns
+#   windows_av_offset_under_load_ms   the same with a busy loop on every core
+#   windows_av_offset_sdl_ms   the Windows program through SDL's output (the old rule)
 #   bench_av_offset PROGRAM SOURCE_FOLDER
 set -euo pipefail
 program=$1
 cd "$2"
+windows=build-windows/dist/vantaris.exe
+[[ -f $windows ]] || { echo "bench_av_offset: no $windows: run 'make windows' first" >&2; exit 1; }
 measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --goal --underruns-line --underruns-name av_underruns_quiet "$program"
 "${measure[@]}" --goal --mode 320x240 --name av_offset_320x240_ms "$program"
@@ -28,3 +35,8 @@ measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --load --underruns-line --name av_offset_under_load_ms "$program"
 "${measure[@]}" --load --realtime-server --underruns-line --underruns-name av_underruns_server_realtime \
   --name av_offset_under_load_server_realtime_ms "$program"
+"${measure[@]}" --goal --underruns-line --underruns-name windows_av_underruns --name windows_av_offset_ms "$windows"
+"${measure[@]}" --load --underruns-line --underruns-name windows_av_underruns_under_load \
+  --name windows_av_offset_under_load_ms "$windows"
+"${measure[@]}" --sdl --underruns-line --underruns-name windows_sdl_av_underruns --name windows_av_offset_sdl_ms \
+  "$windows"

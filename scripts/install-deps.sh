@@ -27,7 +27,9 @@ desktop_packages=(
 web_packages=(emscripten node-acorn dpkg-dev python3)
 browser_packages=(chromium chromium-driver firefox-esr xvfb python3
   pulseaudio pulseaudio-utils python3-xlib)
-windows_packages=(mingw-w64 libz-mingw-w64-dev nasm dpkg-dev wine wine64 zip xvfb xauth xdotool)
+windows_packages=(mingw-w64 libz-mingw-w64-dev nasm dpkg-dev wine wine64 zip xvfb xauth xdotool
+  # the sound server the program plays into through Wine, its recorder and the screen reader
+  pulseaudio pulseaudio-utils python3 python3-xlib)
 
 case "${1:-desktop}" in
   desktop) packages=("${desktop_packages[@]}") ;;
