@@ -35,8 +35,8 @@ measure=(tests/sync/av_offset.py --from 9)
 "${measure[@]}" --load --underruns-line --name av_offset_under_load_ms "$program"
 "${measure[@]}" --load --realtime-server --underruns-line --underruns-name av_underruns_server_realtime \
   --name av_offset_under_load_server_realtime_ms "$program"
-"${measure[@]}" --goal --underruns-line --underruns-name windows_av_underruns --name windows_av_offset_ms "$windows"
+"${measure[@]}" --goal --underruns-line --underruns-name windows_av_underruns_quiet --name windows_av_offset_ms "$windows"
 "${measure[@]}" --load --underruns-line --underruns-name windows_av_underruns_under_load \
   --name windows_av_offset_under_load_ms "$windows"
-"${measure[@]}" --sdl --underruns-line --underruns-name windows_sdl_av_underruns --name windows_av_offset_sdl_ms \
+"${measure[@]}" --sdl --underruns-line --underruns-name windows_sdl_av_underruns_quiet --name windows_av_offset_sdl_ms \
   "$windows"
