@@ -40,10 +40,11 @@ namespace platform::audio {
 namespace wasapi_output {
 
 // How much music the endpoint's buffer is asked to hold ahead of the speaker:
-// long enough to outlast our thread waiting for a busy machine, and counted by
-// the heard position, so the picture is not late for it. A pause or a seek is
-// heard that much later than it is seen.
-constexpr REFERENCE_TIME kBufferDuration = 300 * 10'000;  // 100 ns units
+// long enough to outlast a busy machine keeping us (or, under Wine, its own
+// thread that passes the buffer on to the sound server) waiting, and counted
+// by the heard position, so the picture is not late for it. A pause or a seek
+// is heard that much later than it is seen, as with the sound server's client.
+constexpr REFERENCE_TIME kBufferDuration = 1000 * 10'000;  // 100 ns units
 // Our thread wakes when the endpoint asks for more, and at least this often, so
 // that a lost endpoint that never signals again is noticed all the same.
 constexpr DWORD kLongestWaitMs = 50;
