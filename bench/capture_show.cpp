@@ -12,11 +12,13 @@
 //   live_floor_fps    from the same capture, the pictures a second of the
 //                     slowest music order (drawing, swap and read-back, no
 //                     encoding; a table of every order is printed first, with
-//                     the time of its first picture and of its slowest, so that
-//                     a picture that waits for the driver is seen at once);
-//   cue_picture_worst_ms  from the same capture, the longest time of the first
-//                     picture of an order with a flash on it (the picture the
-//                     flash shows on; the others take a few milliseconds);
+//                     the processor time of its first picture and of its
+//                     slowest, so that a picture that waits for the driver is
+//                     seen at once);
+//   cue_picture_worst_ms  from the same capture, the most processor time of
+//                     the first picture of an order with a flash on it (the
+//                     picture the flash shows on; the others take a few
+//                     milliseconds);
 //   peak_rss_mb       that process's peak resident memory;
 //   startup_ms        from starting a process to the first picture of the show
 //                     drawn live on the offscreen surface (no dialog, the whole
@@ -92,32 +94,36 @@ void RegisterCaptures() {
 const bool kRegistered = (RegisterCaptures(), true);
 
 // The time each picture took, from the previous picture's hand-over to its own
-// (the sound up to its instant, drawing, swap and read-back), summed by order.
+// (the sound up to its instant, drawing, swap and read-back), summed by order;
+// the first and the slowest picture of each order in processor time, which
+// other work on a shared machine does not lengthen.
 class TimedOutput : public NullOutput {
  public:
   struct OrderTime {
     int64_t pictures = 0;
     double seconds = 0.0;
-    double first = 0.0;    // the order's first picture
-    double slowest = 0.0;  // its slowest picture, at `slowestRow`
+    double first = 0.0;    // the order's first picture, processor seconds
+    double slowest = 0.0;  // its slowest picture, at `slowestRow`, processor seconds
     int slowestRow = 0;
   };
 
   bool Add(const CapturedPicture& picture, std::string* error) override {
     const double now = MonotonicSeconds();
+    const double processorNow = ProcessCpuSeconds();
     // The first picture's time is mostly loading: it is left out.
     if (previous_ > 0.0) {
       OrderTime& order = orders[picture.position >> 16];
-      const double took = now - previous_;
-      if (order.pictures == 0) order.first = took;
-      if (took > order.slowest) {
-        order.slowest = took;
+      const double worked = processorNow - previousProcessor_;
+      if (order.pictures == 0) order.first = worked;
+      if (worked > order.slowest) {
+        order.slowest = worked;
         order.slowestRow = picture.position & 0xFFFF;
       }
       ++order.pictures;
-      order.seconds += took;
+      order.seconds += now - previous_;
     }
     previous_ = now;
+    previousProcessor_ = processorNow;
     return NullOutput::Add(picture, error);
   }
 
@@ -125,6 +131,7 @@ class TimedOutput : public NullOutput {
 
  private:
   double previous_ = 0.0;
+  double previousProcessor_ = 0.0;
 };
 
 // Child role: the whole show into a TimedOutput. Writes one line per order,
@@ -213,7 +220,7 @@ void MeasureCaptureFigures() {
   int worstCueOrder = -1;
   double showSeconds = 0.0;
   double wallSeconds = 1.0;
-  std::printf("order  pictures    fps  first ms  slowest ms (row)\n");
+  std::printf("order  pictures    fps  processor ms: first  slowest (row)\n");
   while (lines >> word) {
     if (word == "show") {
       lines >> showSeconds >> wallSeconds;
@@ -228,7 +235,7 @@ void MeasureCaptureFigures() {
     lines >> order >> pictures >> seconds >> first >> slowest >> slowestRow;
     const double fps = static_cast<double>(pictures) / seconds;
     const bool flash = flashOrders.count(order) != 0;
-    std::printf("%5d  %8lld  %5.1f  %8.1f  %10.1f (%2d)%s\n", order, pictures, fps, first * 1e3, slowest * 1e3,
+    std::printf("%5d  %8lld  %5.1f  %19.1f  %7.1f (%2d)%s\n", order, pictures, fps, first * 1e3, slowest * 1e3,
                 slowestRow, flash ? "  flash" : "");
     if (fps < floorFps) {
       floorFps = fps;

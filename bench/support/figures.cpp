@@ -48,12 +48,6 @@ void WriteLine(const std::string& line) {
   }
 }
 
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t middle = values.size() / 2;
@@ -93,6 +87,12 @@ std::vector<double> MedianCpuSecondsInTurn(int rounds, const std::vector<std::fu
   std::vector<double> medians;
   for (const std::vector<double>& times : seconds) medians.push_back(Median(times));
   return medians;
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double MonotonicSeconds() {

@@ -38,6 +38,9 @@ void MeasureAllFigures();
 // wall time of a few milliseconds is mostly other people's work.
 std::vector<double> MedianCpuSecondsInTurn(int rounds, const std::vector<std::function<void()>>& contenders);
 
+// Processor seconds this process has used, every thread counted.
+double ProcessCpuSeconds();
+
 // Seconds since an arbitrary instant, the same for every process of the machine
 // (a child can report an instant its parent compares with its own).
 double MonotonicSeconds();
