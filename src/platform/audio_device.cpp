@@ -2,6 +2,8 @@
 // answers, since only it knows how long the sound takes to reach the speaker;
 // SDL's audio otherwise, and whenever SDL_AUDIODRIVER names a driver (the tests'
 // dummy and disk drivers, or SDL's own pulseaudio driver on purpose).
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "platform/audio.h"
@@ -37,7 +39,13 @@ int OpenDevice(int rate, DeviceFill fill) {
 
 // The same kind only: with the sound server gone, SDL would reach past it for
 // the sound card itself (and keep it from the server once that is back).
-int ReopenDevice(int rate, DeviceFill fill) { return opened->open(rate, fill); }
+// Called on the device keeper's thread, which SDL did not make: SDL frees what it
+// keeps for a thread (its last error message) only when that thread asks it to.
+int ReopenDevice(int rate, DeviceFill fill) {
+  const int result = opened->open(rate, fill);
+  SDL_TLSCleanup();
+  return result;
+}
 
 uint64_t DeviceHeldFrames() { return opened->heldFrames(); }
 
